@@ -3,12 +3,13 @@
 # the product is emulated (one start takes one to two and a half minutes,
 # one fuzzing sequence about ten seconds): long use (1,000 rounds), the full
 # input fuzzing (10,000 sequences, seed 20261211, the same sequences as the
-# 64-bit build's full run; about a day under emulation), racing exits and
-# ignored commands. All go through cmake/run-wine32.sh, so their waits are
+# 64-bit build's full run; about a day under emulation), racing exits,
+# ignored commands, and the colours while two exit confirmations are open. All go through cmake/run-wine32.sh, so their waits are
 # lengthened where the product is emulated.
 #   tests/product32/full-run.sh [BUILD_ROOT] [WHAT] [driver options...]
 # BUILD_ROOT is the folder given to cmake/build-all.sh (default: build).
-# WHAT: long-use, fuzz, racing-exits, ignored-commands or all (default).
+# WHAT: long-use, fuzz, racing-exits, ignored-commands, colours-exits or all
+# (default).
 # Driver options come before the defaults and win over them, for example
 #   tests/product32/full-run.sh build fuzz --sequences=500
 set -euo pipefail
@@ -16,11 +17,11 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${1:-$root/build}
 what=${2:-all}
 shift $(( $# < 2 ? $# : 2 ))
-drivers="$out/win64/tests/robustness"
+drivers="$out/win64/tests"
 program="$out/win32/orvenda.exe"
 status=0
 
-run() {  # run NAME DRIVER DEFAULT_OPTIONS...
+run() {  # run NAME DRIVER [DEFAULT_OPTIONS...]
     local name=$1 driver=$2
     shift 2
     [ "$what" = all ] || [ "$what" = "$name" ] || return 0
@@ -31,8 +32,10 @@ run() {  # run NAME DRIVER DEFAULT_OPTIONS...
 }
 
 options=("$@")
-run long-use robust_long_use.exe --cycles=1000
-run fuzz robust_fuzz_input.exe --sequences=10000
-run racing-exits robust_racing_exits.exe
-run ignored-commands robust_ignored_commands.exe
+run long-use robustness/robust_long_use.exe --cycles=1000
+run fuzz robustness/robust_fuzz_input.exe --sequences=10000
+run racing-exits robustness/robust_racing_exits.exe
+run ignored-commands robustness/robust_ignored_commands.exe
+options=(exits)
+run colours-exits colours/colours_driver.exe
 exit $status

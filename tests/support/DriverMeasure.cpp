@@ -12,47 +12,98 @@ static_assert(sizeof(DriverGdiEntry) == 24, "a table entry is 24 bytes");
 
 static const size_t kTableEntries = 0x10000;
 
+// Where the 32-bit program runs through an emulator (qemu's user mode on a
+// kernel without 32-bit support), its whole address space stands at an
+// offset inside the emulator's process (qemu places address 0 no lower than
+// the kernel's mmap_min_addr), and memory read from outside lands that far
+// off. The offset is found where the program's own headers stand: the image
+// is mapped at the base its file names. 0 for a process run natively;
+// false when the headers are nowhere near.
+static bool AddressOffset(HANDLE process, UINT64* offset)
+{
+    wchar_t path[MAX_PATH];
+    DWORD length = MAX_PATH;
+    if (!QueryFullProcessImageNameW(process, 0, path, &length))
+        return false;
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                              OPEN_EXISTING, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    unsigned char headers[512] = {};
+    DWORD got = 0;
+    BOOL read = ReadFile(file, headers, sizeof headers, &got, NULL);
+    CloseHandle(file);
+    LONG peAt = 0;
+    if (!read || got != sizeof headers || memcmp(headers, "MZ", 2) != 0)
+        return false;
+    memcpy(&peAt, headers + 0x3C, 4);
+    // PE32 optional header: ImageBase, 4 bytes at 28; PE32+: 8 bytes at 24.
+    const size_t optional = size_t(peAt) + 24;
+    if (peAt <= 0 || optional + 32 > sizeof headers || memcmp(headers + peAt, "PE\0\0", 4) != 0)
+        return false;
+    USHORT magic = 0;
+    memcpy(&magic, headers + optional, 2);
+    UINT64 imageBase = 0;
+    memcpy(&imageBase, headers + optional + (magic == 0x20B ? 24 : 28), magic == 0x20B ? 8 : 4);
+    unsigned char mapped[sizeof headers];
+    for (UINT64 shift = 0; shift < (UINT64(1) << 28); shift += 0x1000) {
+        SIZE_T copied = 0;
+        if (ReadProcessMemory(process, (const void*)(ULONG_PTR)(imageBase + shift), mapped, sizeof mapped, &copied) &&
+            copied == sizeof mapped && memcmp(mapped, headers, sizeof headers) == 0) {
+            *offset = shift;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Wine writes the table's address into the 64-bit PEB of every process, a
-// 32-bit (WoW64) one included. For a 64-bit process that is the PEB the
-// server hands out; for a 32-bit one Wine 8 hands out a page that stands one
-// page below that 64-bit PEB (which itself stands one page below the 32-bit
-// PEB). The objects behind the table are the process's own structures, laid
-// out for its pointer size: Wine's object header (a pointer and two words)
-// is 16 bytes in a 64-bit process and 8 in a 32-bit one.
+// 32-bit (WoW64) one included, and that PEB is the one the process
+// information gives. The objects behind the table are the process's own
+// structures, laid out for its pointer size: Wine's object header (a pointer
+// and two words) is 16 bytes in a 64-bit process and 8 in a 32-bit one.
 static DriverGdiLayout LayoutOf(HANDLE process)
 {
     BOOL wow64 = FALSE;
     IsWow64Process(process, &wow64);
-    DriverGdiLayout layout;
+    DriverGdiLayout layout = {};
     layout.wow64 = wow64 != FALSE;
-    layout.pebTableOffset = wow64 ? 0x1000 + 0xF8 : 0xF8;
     layout.objectPointer = wow64 ? 4 : 8;
     layout.objectHeader = wow64 ? 8 : 16;
     return layout;
+}
+
+static bool ReadAt(HANDLE process, const DriverGdiLayout& layout, UINT64 address, void* data, size_t bytes)
+{
+    SIZE_T read = 0;
+    return ReadProcessMemory(process, (const void*)(ULONG_PTR)(address + layout.addressOffset), data, bytes,
+                             &read) &&
+           read == bytes;
 }
 
 bool DriverGdiRead(HANDLE process, DriverGdiTable* table)
 {
     table->layout = LayoutOf(process);
     table->entries.clear();
+    if (table->layout.wow64 && !AddressOffset(process, &table->layout.addressOffset))
+        return false;
     PROCESS_BASIC_INFORMATION basic;
     ULONG got = 0;
     if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, &got) != 0)
         return false;
+    const size_t kPebGdiSharedHandleTable = 0xF8;
     UINT64 tableAddress = 0;
-    SIZE_T read = 0;
-    if (!ReadProcessMemory(process, (const char*)basic.PebBaseAddress + table->layout.pebTableOffset,
-                           &tableAddress, sizeof tableAddress, &read) ||
-        read != sizeof tableAddress || tableAddress == 0)
+    if (!ReadAt(process, table->layout, (ULONG_PTR)basic.PebBaseAddress + kPebGdiSharedHandleTable, &tableAddress,
+                sizeof tableAddress) ||
+        tableAddress == 0)
         return false;
     table->entries.assign(kTableEntries, DriverGdiEntry());
-    const SIZE_T bytes = kTableEntries * sizeof(DriverGdiEntry);
-    if (!ReadProcessMemory(process, (const void*)(ULONG_PTR)tableAddress, table->entries.data(), bytes, &read) ||
-        read != bytes)
+    if (!ReadAt(process, table->layout, tableAddress, table->entries.data(),
+                kTableEntries * sizeof(DriverGdiEntry)))
         return false;
     // Every process holds the stock objects at least: a table without a
-    // used entry is not the process's table (seen with a 32-bit program run
-    // through an emulator), and counting it would report no objects at all.
+    // used entry is not the process's table, and counting it would report
+    // no objects at all.
     for (const DriverGdiEntry& entry : table->entries)
         if (entry.type != 0)
             return true;
@@ -111,9 +162,7 @@ std::string DriverGdiText(const DriverGdiCensus& census)
 // Reads `bytes` of an object's data (after Wine's object header).
 static bool ReadObject(HANDLE process, const DriverGdiTable& table, size_t index, void* data, size_t bytes)
 {
-    SIZE_T read = 0;
-    const char* at = (const char*)(ULONG_PTR)table.entries[index].object + table.layout.objectHeader;
-    return ReadProcessMemory(process, at, data, bytes, &read) && read == bytes;
+    return ReadAt(process, table.layout, table.entries[index].object + table.layout.objectHeader, data, bytes);
 }
 
 std::vector<DriverPatternBrush> DriverGdiPatternBrushes(HANDLE process, const DriverGdiTable& table)

@@ -231,8 +231,9 @@ struct DriverGdiEntry {
 // process's own pointer size. DriverGdiRead picks the layout by the target.
 struct DriverGdiLayout {
     bool wow64;             // a 32-bit process
-    size_t pebTableOffset;  // where GdiSharedHandleTable stands from the PEB
-                            // address the process information gives
+    UINT64 addressOffset;   // where the process's address 0 stands in what is
+                            // read from outside (not 0 for a 32-bit process
+                            // run through an emulator)
     size_t objectPointer;   // size of a pointer inside the objects
     size_t objectHeader;    // bytes of Wine's object header before an object's data
 };
@@ -241,10 +242,8 @@ struct DriverGdiTable {
     std::vector<DriverGdiEntry> entries;
 };
 // Copies the process's whole table. False when it cannot be found or read,
-// or holds no object at all. For a 32-bit target the table is looked for
-// where Wine 8's WoW64 keeps it; where the 32-bit program runs through an
-// emulator (qemu-user on a host without 32-bit support) that place reads
-// back empty, so the GDI figures of a 32-bit target are not available there.
+// or holds no object at all; for a 32-bit target also when its image is not
+// found at the base its file names (near enough, for an emulated one).
 bool DriverGdiRead(HANDLE process, DriverGdiTable* table);
 DriverGdiCensus DriverGdiCount(const DriverGdiTable& table);
 // Live objects of one kind (DRIVER_GDI_...), or all when kind < 0; -1 when
