@@ -4,8 +4,9 @@
 # one fuzzing sequence about ten seconds): long use (1,000 rounds), the full
 # input fuzzing (10,000 sequences, seed 20261211, the same sequences as the
 # 64-bit build's full run; about a day under emulation), racing exits,
-# ignored commands, and the colours while two exit confirmations are open. All go through cmake/run-wine32.sh, so their waits are
-# lengthened where the product is emulated.
+# ignored commands, and the colours while two exit confirmations are open.
+# All go through cmake/run-wine32.sh, so their waits are lengthened where the
+# product is emulated.
 #   tests/product32/full-run.sh [BUILD_ROOT] [WHAT] [driver options...]
 # BUILD_ROOT is the folder given to cmake/build-all.sh (default: build).
 # WHAT: long-use, fuzz, racing-exits, ignored-commands, colours-exits or all
