@@ -164,6 +164,8 @@ static void CheckClosingRoute(const ClosingRoute& route)
     }
     box = OpenConfirmation(process, route, NULL);
     if (DriverCheck(box != NULL, name + " brings the box a third time")) {
+        // A click reaches the box only once it is on screen and on top.
+        DriverActivate(box, DRIVER_TIMEOUT);
         DriverClickCentre(DriverMessageBoxButton(box, IDYES));
         DWORD exitCode = 0;
         if (DriverCheck(DriverWaitForExit(&process, DRIVER_TIMEOUT, &exitCode), name + ": Yes ends the program"))
@@ -184,8 +186,10 @@ static void CheckTwoConfirmations()
     HWND second = first ? OpenConfirmation(process, kClosingRoutes[4], first) : NULL;
     if (DriverCheck(first != NULL, "Esc brings the first confirmation box") &&
         DriverCheck(second != NULL, "the menu still works while the box is open: a second box")) {
+        DriverActivate(second, DRIVER_TIMEOUT);
         DriverClickCentre(DriverMessageBoxButton(second, IDYES));
         DriverCheck(DriverWaitWindowGone(second, DRIVER_TIMEOUT), "Yes closes the second box");
+        DriverActivate(first, DRIVER_TIMEOUT);
         DriverClickCentre(DriverMessageBoxButton(first, IDYES));
         DWORD exitCode = 0;
         if (DriverCheck(DriverWaitForExit(&process, DRIVER_TIMEOUT, &exitCode), "two Yes answers end the program"))
