@@ -37,6 +37,7 @@ run long-use robustness/robust_long_use.exe --cycles=1000
 run fuzz robustness/robust_fuzz_input.exe --sequences=10000
 run racing-exits robustness/robust_racing_exits.exe
 run ignored-commands robustness/robust_ignored_commands.exe
+# The colours driver takes a mode, not the robustness drivers' options.
 options=(exits)
 run colours-exits colours/colours_driver.exe
 exit $status

@@ -16,9 +16,9 @@ static const size_t kTableEntries = 0x10000;
 // kernel without 32-bit support), its whole address space stands at an
 // offset inside the emulator's process (qemu places address 0 no lower than
 // the kernel's mmap_min_addr), and memory read from outside lands that far
-// off. The offset is found where the program's own headers stand: the image
-// is mapped at the base its file names. 0 for a process run natively;
-// false when the headers are nowhere near.
+// off. The offset is found where the program's own headers stand: the
+// 32-bit image is mapped at the base its file names. 0 for a process run
+// natively; false when the headers are nowhere near.
 static bool AddressOffset(HANDLE process, UINT64* offset)
 {
     wchar_t path[MAX_PATH];
@@ -33,18 +33,16 @@ static bool AddressOffset(HANDLE process, UINT64* offset)
     DWORD got = 0;
     BOOL read = ReadFile(file, headers, sizeof headers, &got, NULL);
     CloseHandle(file);
-    LONG peAt = 0;
-    if (!read || got != sizeof headers || memcmp(headers, "MZ", 2) != 0)
+    IMAGE_DOS_HEADER dos;
+    memcpy(&dos, headers, sizeof dos);
+    if (!read || got != sizeof headers || dos.e_magic != IMAGE_DOS_SIGNATURE || dos.e_lfanew <= 0 ||
+        size_t(dos.e_lfanew) + sizeof(IMAGE_NT_HEADERS32) > sizeof headers)
         return false;
-    memcpy(&peAt, headers + 0x3C, 4);
-    // PE32 optional header: ImageBase, 4 bytes at 28; PE32+: 8 bytes at 24.
-    const size_t optional = size_t(peAt) + 24;
-    if (peAt <= 0 || optional + 32 > sizeof headers || memcmp(headers + peAt, "PE\0\0", 4) != 0)
+    IMAGE_NT_HEADERS32 nt;
+    memcpy(&nt, headers + dos.e_lfanew, sizeof nt);
+    if (nt.Signature != IMAGE_NT_SIGNATURE || nt.OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC)
         return false;
-    USHORT magic = 0;
-    memcpy(&magic, headers + optional, 2);
-    UINT64 imageBase = 0;
-    memcpy(&imageBase, headers + optional + (magic == 0x20B ? 24 : 28), magic == 0x20B ? 8 : 4);
+    const UINT64 imageBase = nt.OptionalHeader.ImageBase;
     unsigned char mapped[sizeof headers];
     for (UINT64 shift = 0; shift < (UINT64(1) << 28); shift += 0x1000) {
         SIZE_T copied = 0;
