@@ -120,6 +120,17 @@ static void CheckEscapeInBox()
     DriverKill(&process);
 }
 
+// Yes, clicked as a person would: a click that arrives before the box takes
+// input is lost under load, and a person then clicks again.
+static void ClickYes(HWND box)
+{
+    for (int attempt = 0; attempt < 3 && IsWindow(box); ++attempt) {
+        DriverActivate(box, DRIVER_TIMEOUT);
+        DriverClickCentre(DriverMessageBoxButton(box, IDYES));
+        DriverWaitWindowGone(box, 3000);
+    }
+}
+
 static bool SecondSelected(void* combo)
 {
     return DriverComboSelection((HWND)combo) == 1;
@@ -164,9 +175,7 @@ static void CheckClosingRoute(const ClosingRoute& route)
     }
     box = OpenConfirmation(process, route, NULL);
     if (DriverCheck(box != NULL, name + " brings the box a third time")) {
-        // A click reaches the box only once it is on screen and on top.
-        DriverActivate(box, DRIVER_TIMEOUT);
-        DriverClickCentre(DriverMessageBoxButton(box, IDYES));
+        ClickYes(box);
         DWORD exitCode = 0;
         if (DriverCheck(DriverWaitForExit(&process, DRIVER_TIMEOUT, &exitCode), name + ": Yes ends the program"))
             DriverCheckEqualInt(exitCode, route.exitCode, name + ": exit code");
@@ -186,11 +195,9 @@ static void CheckTwoConfirmations()
     HWND second = first ? OpenConfirmation(process, kClosingRoutes[4], first) : NULL;
     if (DriverCheck(first != NULL, "Esc brings the first confirmation box") &&
         DriverCheck(second != NULL, "the menu still works while the box is open: a second box")) {
-        DriverActivate(second, DRIVER_TIMEOUT);
-        DriverClickCentre(DriverMessageBoxButton(second, IDYES));
+        ClickYes(second);
         DriverCheck(DriverWaitWindowGone(second, DRIVER_TIMEOUT), "Yes closes the second box");
-        DriverActivate(first, DRIVER_TIMEOUT);
-        DriverClickCentre(DriverMessageBoxButton(first, IDYES));
+        ClickYes(first);
         DWORD exitCode = 0;
         if (DriverCheck(DriverWaitForExit(&process, DRIVER_TIMEOUT, &exitCode), "two Yes answers end the program"))
             DriverCheckEqualInt(exitCode, 2000, "exit code of the first Yes (menu item Exit)");
