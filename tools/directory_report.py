@@ -4,9 +4,10 @@ how much of every list the table covers, and the GeoNames cross-check."""
 import re
 
 from directory_rules import visible
-from directory_sources import (BRATISLAVA_QUARTER_CODES, GEONAMES_CZ, GEONAMES_SK,
-                               OFFICIAL_LISTS, QUARTER_TABLE, read_geonames)
+from directory_sources import (BRATISLAVA_QUARTER_CODES, EARLIER_GEONAMES, GEONAMES_CZ,
+                               GEONAMES_SK, OFFICIAL_LISTS, QUARTER_TABLE)
 import directory_checks as checks
+from directory_lists import LISTS, PREVIOUS_TABLE_COMMIT
 from directory_texts import DISTRICT_SHORT, typed_prefix
 
 CZECH_DIGITS = "1234567"
@@ -238,7 +239,7 @@ def sources_section(col, rows):
             entry_sources[source] = entry_sources.get(source, 0) + 1
     out.append("Entries per source list (a row counts for every list that gives its code):")
     out.append("")
-    lists = OFFICIAL_LISTS + [GEONAMES_SK, QUARTER_TABLE]
+    lists = OFFICIAL_LISTS + [GEONAMES_SK, QUARTER_TABLE, EARLIER_GEONAMES]
     out += table(["List", "Entries"], [[name, number(entry_sources.get(name, 0))] for name in lists])
     out.append("")
     out.append("### Coverage")
@@ -320,7 +321,7 @@ def left_out_section(col):
     return out
 
 
-def cross_check(rows, sources):
+def cross_check(col, rows):
     out = ["## Cross-check against GeoNames", ""]
     out.append("Every distinct (place, code) pair of the GeoNames postal dumps, looked up in "
                "the table (GeoNames writes \"Dvorníky - Včeláre\" where the table has "
@@ -344,7 +345,7 @@ def cross_check(rows, sources):
     for label, name in (("CZ", GEONAMES_CZ), ("SK", GEONAMES_SK)):
         counts = dict.fromkeys(kinds, 0)
         pairs = set()
-        for row in read_geonames(sources, name):
+        for _, row in col.rows[name]:
             code = row["code"].replace(" ", "")
             place = re.sub(r" - ", "-", row["place"].strip())
             pairs.add((place, code))
@@ -387,12 +388,105 @@ def cross_check(rows, sources):
     return out
 
 
-def write_report(col, table_rows, shortened, sources, path):
+def lists_section():
+    out = ["## The lists", ""]
+    out.append("The files that tools/directory_lists.py names, read from ../shared/sources:")
+    out.append("")
+    out += table(["List", "File", "What it is", "State"],
+                 [[s.role, s.file, s.what, s.state] for s in LISTS])
+    out.append("")
+    return out
+
+
+def country(code):
+    return "Czech Republic" if code[0] in CZECH_DIGITS else "Slovak Republic"
+
+
+def listed(items, limit=40):
+    """Markdown items, all of them where the list is short."""
+    items = sorted(items)
+    shown = items if len(items) <= limit else items[:limit // 2]
+    out = ["- %s" % item for item in shown]
+    if len(shown) < len(items):
+        out.append("- and %s more" % number(len(items) - len(shown)))
+    return out
+
+
+def changes_section(previous, rows):
+    """The table against the one it replaces: rows added and removed, and
+    texts whose codes changed."""
+    old = {(code, visible(place)) for code, place in previous}
+    new = {(code, visible(place)) for code, place, _ in rows}
+    old_codes, new_codes = {}, {}
+    for code, text in old:
+        old_codes.setdefault(text, set()).add(code)
+    for code, text in new:
+        new_codes.setdefault(text, set()).add(code)
+    changed = {text: (old_codes[text], new_codes[text]) for text in old_codes
+               if text in new_codes and old_codes[text] != new_codes[text]}
+    added, removed = new - old, old - new
+    out = ["## What changed", ""]
+    out.append("This table against the one it replaces (commit %s): %s entries before, %s now. "
+               "A row is a (code, text) pair; a text whose codes changed stands in both "
+               "counts of its rows." % (PREVIOUS_TABLE_COMMIT[:12], number(len(previous)),
+                                        number(len(rows))))
+    out.append("")
+    countries = ["Czech Republic", "Slovak Republic"]
+
+    def per_country(pairs):
+        return [number(sum(1 for code, _ in pairs if country(code) == c)) for c in countries]
+
+    out += table(["", "Czech Republic", "Slovak Republic"], [
+        ["Rows added"] + per_country(added),
+        ["Rows removed"] + per_country(removed),
+        ["Texts whose codes changed"] + [number(sum(
+            1 for olds, news in changed.values() if country(min(olds | news)) == c))
+            for c in countries],
+    ])
+    out.append("")
+    for c in countries:
+        moves = ["%s: %s → %s" % (text, ", ".join(sorted(olds)), ", ".join(sorted(news)))
+                 for text, (olds, news) in changed.items() if country(min(olds | news)) == c]
+        if moves:
+            out.append("Texts whose codes changed, %s (old → new):" % c)
+            out.append("")
+            out += listed(moves)
+            out.append("")
+        only_new = ["%s %s" % (text, code) for code, text in added
+                    if country(code) == c and text not in old_codes]
+        only_old = ["%s %s" % (text, code) for code, text in removed
+                    if country(code) == c and text not in new_codes]
+        if only_new:
+            out.append("New texts, %s:" % c)
+            out.append("")
+            out += listed(only_new)
+            out.append("")
+        if only_old:
+            out.append("Texts gone, %s:" % c)
+            out.append("")
+            out += listed(only_old)
+            out.append("")
+    return out
+
+
+def disagreements_section(col):
+    out = ["## Where the lists disagree", ""]
+    out.append("The lists are of different dates; where they disagree the newer one holds:")
+    out.append("")
+    if not col.disagreements:
+        out.append("- none")
+    for place, older, newer, settled in sorted(set(col.disagreements)):
+        out.append("- %s: %s; %s; %s." % (place, older, newer, settled))
+    out.append("")
+    return out
+
+
+def write_report(col, table_rows, shortened, previous, path):
     lines = ["# The postal directory: report", "",
              "Written by tools/make_directory.py from the Czech Post and Slovak Post lists "
-             "(cz-post-obce-psc.csv; sk-post-obce.csv, sk-post-obce-viac-psc.csv, "
-             "sk-obce-casti.csv, sk-post-ulice.csv) and the GeoNames postal code dumps "
-             "(CC BY 4.0, attribution: GeoNames). Do not edit: run the tool again.", ""]
+             "and the GeoNames postal code dumps (CC BY 4.0, attribution: GeoNames) named "
+             "below. Do not edit: run the tool again.", ""]
+    lines += lists_section()
     lines += [
         "## What the table holds", "",
         "- Every municipality and every part of one, with the codes that the lists give it; the "
@@ -407,10 +501,12 @@ def write_report(col, table_rows, shortened, sources, path):
         "",
     ]
     rows = [(row["code"], row["stored"], row["place"]) for row in table_rows]
+    lines += changes_section(previous, rows)
+    lines += disagreements_section(col)
     lines += reading_section(col, table_rows)
     lines += figures(rows, shortened)
     lines += sources_section(col, rows)
     lines += left_out_section(col)
-    lines += cross_check(rows, sources)
+    lines += cross_check(col, rows)
     with open(path, "w", encoding="utf-8", newline="\n") as handle:
         handle.write("\n".join(lines).rstrip("\n") + "\n")

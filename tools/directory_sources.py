@@ -9,15 +9,19 @@ how much of every list reaches the table.
 import csv
 import os
 import re
+import types
 
-CZ_LIST = "cz-post-obce-psc.csv"
-SK_MUNICIPALITIES = "sk-post-obce.csv"
-SK_SEVERAL_CODES = "sk-post-obce-viac-psc.csv"
-SK_PARTS = "sk-obce-casti.csv"
-SK_STREETS = "sk-post-ulice.csv"
-GEONAMES_CZ = "geonames-CZ.txt"
-GEONAMES_SK = "geonames-SK.txt"
+# The lists, by what they are; tools/directory_lists.py names the file and
+# the state of each, and its reader.
+CZ_LIST = "cz-post-obce-psc"
+SK_MUNICIPALITIES = "sk-post-obce"
+SK_SEVERAL_CODES = "sk-post-obce-viac-psc"
+SK_PARTS = "sk-obce-casti"
+SK_STREETS = "sk-post-ulice"
+GEONAMES_CZ = "geonames-CZ"
+GEONAMES_SK = "geonames-SK"
 QUARTER_TABLE = "quarter table (reviewed, in the tool)"
+EARLIER_GEONAMES = "geonames-SK of 2021 (reviewed table, in the tool)"
 
 OFFICIAL_LISTS = [CZ_LIST, SK_MUNICIPALITIES, SK_SEVERAL_CODES, SK_PARTS, SK_STREETS]
 
@@ -47,6 +51,98 @@ BRATISLAVA_QUARTER_CODES = {
     "Devínska Nová Ves": ["84107", "84108"],
 }
 
+# Parts of Slovak towns whose codes go by street or that have several codes,
+# which GeoNames of 2021 named with a code and the rebuilt dump of 2024 no
+# longer names; no newer list names them either.  A code is taken only where
+# the newest lists still give the town that code, and only where neither the
+# street list nor the current GeoNames gives the part a code by its name.
+EARLIER_GEONAMES_PARTS = {
+    ("Banská Bystrica", "Iliaš"): ["97405"],
+    ("Banská Bystrica", "Jakub"): ["97401"],
+    ("Banská Bystrica", "Kostiviarska"): ["97401"],
+    ("Banská Bystrica", "Kráľová"): ["97405"],
+    ("Banská Bystrica", "Majer"): ["97401"],
+    ("Banská Bystrica", "Podlavice"): ["97401"],
+    ("Banská Bystrica", "Rakytovce"): ["97405"],
+    ("Banská Bystrica", "Rudlová"): ["97411"],
+    ("Banská Bystrica", "Senica"): ["97401"],
+    ("Banská Bystrica", "Skubín"): ["97401"],
+    ("Banská Bystrica", "Sásová"): ["97411"],
+    ("Banská Bystrica", "Uľanka"): ["97401"],
+    ("Banská Bystrica", "Šalková"): ["97401"],
+    ("Banská Štiavnica", "Sitnianska"): ["96901"],
+    ("Banská Štiavnica", "Štefultov"): ["96901"],
+    ("Bojnice", "Bojnice-kúpele"): ["97201"],
+    ("Bojnice", "Dubnica"): ["97201"],
+    ("Brezno", "Mazorníkovo"): ["97703"],
+    ("Budkovce", "Dolný Les"): ["07213"],
+    ("Bánovce nad Ondavou", "Piesky"): ["07204"],
+    ("Dunajská Streda", "Malé Blahovo"): ["92901"],
+    ("Hodruša-Hámre", "Kopanice"): ["96661"],
+    ("Hurbanovo", "Bohatá"): ["94703"],
+    ("Komárno", "Nová Stráž"): ["94504"],
+    ("Komárno", "Pavel"): ["94504"],
+    ("Lehnice", "Malý Lég"): ["93037"],
+    ("Lehnice", "Sása"): ["93037"],
+    ("Lehnice", "Veľký Lég"): ["93037"],
+    ("Liptovský Mikuláš", "Andice"): ["03101"],
+    ("Liptovský Mikuláš", "Benice"): ["03101"],
+    ("Liptovský Mikuláš", "Bodice"): ["03101"],
+    ("Liptovský Mikuláš", "Iľanovo"): ["03101"],
+    ("Liptovský Mikuláš", "Liptovská Ondrašová"): ["03105"],
+    ("Liptovský Mikuláš", "Ploštín"): ["03101"],
+    ("Martin", "Jahodníky"): ["03601"],
+    ("Martin", "Košúty"): ["03601"],
+    ("Martin", "Podháj"): ["03601"],
+    ("Martin", "Priekopa"): ["03861"],
+    ("Martin", "Záturčie"): ["03601"],
+    ("Nitra", "Chrenová"): ["94901"],
+    ("Nitra", "Dolné Krškany"): ["94905"],
+    ("Nitra", "Dražovce"): ["94901"],
+    ("Nitra", "Horné Krškany"): ["94905"],
+    ("Nitra", "Janíkovce"): ["94907"],
+    ("Nitra", "Klokočina"): ["94911"],
+    ("Nitra", "Kynek"): ["94901"],
+    ("Nitra", "Mlynárce"): ["94901"],
+    ("Nitra", "Zobor"): ["94901"],
+    ("Nitra", "Čermáň"): ["94901"],
+    ("Pezinok", "Myslenice"): ["90203"],
+    ("Poprad", "Matejovce"): ["05951"],
+    ("Poprad", "Spišská Sobota"): ["05801"],
+    ("Poprad", "Stráže pod Tatrami"): ["05801"],
+    ("Poprad", "Veľká"): ["05801"],
+    ("Považská Bystrica", "Zemiansky Kvašov"): ["01707"],
+    ("Prešov", "Nižná Šebastová"): ["08006"],
+    ("Prešov", "Solivar"): ["08005"],
+    ("Prešov", "Šalgovík"): ["08001"],
+    ("Ružomberok", "Rybárpole"): ["03401"],
+    ("Ružomberok", "Černová"): ["03406"],
+    ("Trenčín", "Biskupice"): ["91101"],
+    ("Trenčín", "Istebník"): ["91105"],
+    ("Trenčín", "Kubrá"): ["91101"],
+    ("Trenčín", "Opatová"): ["91101"],
+    ("Trenčín", "Orechové"): ["91105"],
+    ("Trenčín", "Zlatovce"): ["91105"],
+    ("Trenčín", "Záblatie"): ["91106"],
+    ("Valaská", "Piesok"): ["97681"],
+    ("Veľké Teriakovce", "Krásna"): ["98051"],
+    ("Veľké Teriakovce", "Malé Teriakovce"): ["98051"],
+    ("Vranov nad Topľou", "Vranov"): ["09301"],
+    ("Vranov nad Topľou", "Čemerné"): ["09303"],
+    ("Zlaté Moravce", "Chyzerovce"): ["95301"],
+    ("Zvolen", "Lukové"): ["96221"],
+    ("Zvolen", "Môťová"): ["96001"],
+    ("Zvolen", "Neresnica"): ["96001"],
+    ("Zvolen", "Zolná"): ["96221"],
+    ("Žilina", "Budatín"): ["01003"],
+    ("Žilina", "Bytčica"): ["01009"],
+    ("Žilina", "Bánová"): ["01004"],
+    ("Žilina", "Celulózka"): ["01001"],
+    ("Žilina", "Strážov"): ["01001"],
+    ("Žilina", "Trnové"): ["01001"],
+    ("Žilina", "Závodie"): ["01004"],
+}
+
 # The boroughs of the two cities whose codes go by street, by their official
 # names; the sources give codes to most of them (see read_quarters).
 BOROUGHS = {
@@ -69,20 +165,61 @@ SK_LONG_NAME_CORRECTIONS = {
 SPLIT_CITIES = ("Bratislava", "Košice")
 
 
-def read_csv(folder, name, skip_lines=0):
-    path = os.path.join(folder, name)
-    with open(path, encoding="utf-8", newline="") as handle:
+# ---- Readers: one per list, each turning a file into its rows -------------
+
+def csv_rows(path, skip_lines=0):
+    """The rows of a CSV list as dicts by column name, each with its line
+    number; the separator is the one the header uses ("," or ";")."""
+    with open(path, encoding="utf-8-sig", newline="") as handle:
         lines = handle.read().splitlines()
-    return list(csv.DictReader(lines[skip_lines:]))
+    header = lines[skip_lines] if len(lines) > skip_lines else ""
+    delimiter = ";" if header.count(";") > header.count(",") else ","
+    rows = csv.DictReader(lines[skip_lines:], delimiter=delimiter)
+    return [(number, row) for number, row in enumerate(rows, start=skip_lines + 2)]
 
 
-def read_geonames(folder, name):
+def read_czech_list(path):
+    """Czech Post's parts of municipalities: one row per part and code."""
+    return csv_rows(path)
+
+
+def read_sk_municipalities(path):
+    """Slovak Post's municipalities (and some parts) with a code or a remark."""
+    return csv_rows(path)
+
+
+def read_sk_several_codes(path):
+    """Slovak Post's municipalities with several codes and their local names."""
+    return csv_rows(path)
+
+
+def read_sk_parts(path):
+    """The official parts of Slovak municipalities (after one title line)."""
+    return csv_rows(path, skip_lines=1)
+
+
+# The street list's columns, in the operator's names.
+STREET_COLUMNS = {"street": "ULICA", "code": "PSC", "office": "POSTA", "office_long": "DPOSTA",
+                  "remark": "POZNAMKA", "town": "OBCE"}
+
+
+def read_sk_streets(path):
+    """Slovak Post's streets with their codes, for the towns whose codes go
+    by street."""
+    return [(number, {field: row.get(column) or "" for field, column in STREET_COLUMNS.items()})
+            for number, row in csv_rows(path)]
+
+
+def read_geonames(path):
+    """A GeoNames postal dump (tab-separated, no header): code, place and
+    district of every line, a district written "Okres Senica" as "Senica"."""
     rows = []
-    with open(os.path.join(folder, name), encoding="utf-8", newline="") as handle:
-        for line in handle.read().splitlines():
+    with open(path, encoding="utf-8", newline="") as handle:
+        for number, line in enumerate(handle.read().splitlines(), start=1):
             fields = line.split("\t")
             if len(fields) >= 7:
-                rows.append({"code": fields[1], "place": fields[2], "district": fields[5]})
+                district = re.sub(r"^Okres ", "", fields[5].strip())
+                rows.append((number, {"code": fields[1], "place": fields[2], "district": district}))
     return rows
 
 
@@ -157,9 +294,13 @@ class Collector:
         self.quarter_districts = {}  # quarter name -> district in the municipality list
         self.sk_parts_by_name = None  # filled when the parts list is read
         self.list_places = set()    # (name, municipality) of every place the lists name, folded
+        self.rows = {}              # list -> its rows as its reader gives them
+        self.sk = types.SimpleNamespace()   # look-ups over the Slovak lists
+        self.disagreements = []     # (place, older list says, newer list says, settled)
         self.contributions = {name: {} for name in OFFICIAL_LISTS}
         self.contributions[GEONAMES_SK] = {}
         self.contributions[QUARTER_TABLE] = {}
+        self.contributions[EARLIER_GEONAMES] = {}
 
     def place(self, key, name, country, kind, district, municipality, principal=False):
         entry = self.places.get(key)
@@ -200,8 +341,10 @@ class Collector:
         self.left_out.append((source, row, reason))
 
 
-def read_czech(folder, col):
-    rows = read_csv(folder, CZ_LIST)
+def places_from_czech_list(col):
+    """Municipalities, their parts, the town districts of the statutory
+    cities and the numbered districts of Praha (the Czech list)."""
+    rows = [row for _, row in col.rows[CZ_LIST]]
     praha_rows = []
     # Town districts ("Brno-střed", "Slezská Ostrava") by municipality, so that
     # the customary City-Quarter form is made only where no district bears it.
@@ -354,13 +497,13 @@ def numbered_office(name):
     return town[0].upper() + town[1:] + " " + match.group(2)
 
 
-def office_of(col, source, row):
+def office_of(col, source, full, short, raw_code):
     """The post office of a row: its full name where the list gives one (the
     short column abbreviates, and once names another office)."""
-    full, short = clean(row.get("Dlhy_Nazov_Posta", "")), clean(row["Posta"])
+    full, short = clean(full), clean(short)
     if full and numbered_office(full) and numbered_office(short) \
             and full.rsplit(" ", 1)[1] != short.rsplit(" ", 1)[1]:
-        col.notes.append((source, "%s %s" % (short, row["PSC"]),
+        col.notes.append((source, "%s %s" % (short, raw_code),
                           "the full name says %s; taken as %s" % (full, full)))
     return full or short
 
@@ -377,98 +520,181 @@ def add_office(col, office_name, district, code, source, pair, raw_name):
     col.add_code(office, code, source, pair)
 
 
-def read_slovak(folder, col):
-    municipalities = read_csv(folder, SK_MUNICIPALITIES)
-    several = read_csv(folder, SK_SEVERAL_CODES)
-    parts = read_csv(folder, SK_PARTS, skip_lines=1)
-    streets = read_csv(folder, SK_STREETS)
-    geonames = geonames_codes(folder)
+# ---- The Slovak lists -------------------------------------------------------
+# The municipality list, the list of municipalities with several codes and the
+# parts list are of 2021; the street list and GeoNames are newer. Where they
+# disagree the newer list holds, and each such case is recorded for the report.
 
-    # Municipality keys by name, so that the other lists find them whatever
-    # form of the district they write.
-    keys_by_name = {}
-
-    def municipality_place(name, okres):
-        district = sk_district(okres)
-        key = ("SK", district, name)
-        keys_by_name.setdefault(name, set()).add(key)
-        return col.place(key, name, "SK", "municipality", district, name,
-                         principal=(name == district))
-
-    def part_place(town, part):
-        key = ("SK", town["district"], town["name"], part)
-        piece = col.place(key, part, "SK", "part", town["district"], town["name"])
-        piece["whole"] = town["key"]
-        return piece
-
-    # The official parts, folded, by municipality; and the municipalities
-    # that have parts.
-    official_parts = {}
-    for row in parts:
+def index_slovak_lists(col):
+    """Look-ups over the Slovak lists that the rules below use."""
+    sk = col.sk
+    sk.keys_by_name = {}        # municipality name -> its place keys
+    sk.official_parts = {}      # folded part name -> municipalities with such a part
+    sk.parts_by_name = {}       # folded part name -> [(municipality, district)]
+    for _, row in col.rows[SK_PARTS]:
         name = clean(row["Názov Miestnej časti"])
+        municipality = without_remark(clean(row["Názov Obce"]))
         if plausible_name(name):
-            official_parts.setdefault(fold_name(name), set()).add(
-                without_remark(clean(row["Názov Obce"])))
-            col.list_place(name, without_remark(clean(row["Názov Obce"])))
-            col.list_place(without_remark(clean(row["Názov Obce"])), without_remark(clean(row["Názov Obce"])))
-    parts_by_name = {}
-    for row in parts:
-        parts_by_name.setdefault(fold_name(clean(row["Názov Miestnej časti"])), []).append(
-            (without_remark(clean(row["Názov Obce"])), row["Okres"]))
-    municipality_names = set()
-    own_codes = {}      # municipality -> codes of its own rows
-    for row in municipalities:
+            sk.official_parts.setdefault(fold_name(name), set()).add(municipality)
+            col.list_place(name, municipality)
+            col.list_place(municipality, municipality)
+        sk.parts_by_name.setdefault(fold_name(name), []).append((municipality, row["Okres"]))
+    sk.municipality_names = set()   # (folded name, district)
+    sk.namesakes = {}               # municipality name -> how many municipalities bear it
+    sk.sent_to_streets = set()      # (municipality, district) that the list sends to the streets
+    sk.own_codes = {}               # municipality -> codes of its own rows
+    sk.municipality_districts = {}  # municipality -> districts
+    sk.district_of = {}             # name in the list -> its first district
+    for _, row in col.rows[SK_MUNICIPALITIES]:
+        sk.district_of.setdefault(clean(row["Obec"]), row["Okres"])
         if " - " not in row["Dlhy_Nazov_Obec"]:
-            municipality_names.add((fold_name(clean(row["Obec"])), row["Okres"]))
+            sk.municipality_names.add((fold_name(clean(row["Obec"])), row["Okres"]))
+            sk.namesakes[clean(row["Obec"])] = sk.namesakes.get(clean(row["Obec"]), 0) + 1
+            if clean(row["Posta"]).startswith("Pozri"):
+                sk.sent_to_streets.add((clean(row["Obec"]), sk_district(row["Okres"])))
             if five_digits(row["PSC"]):
-                own_codes.setdefault(clean(row["Obec"]), set()).add(five_digits(row["PSC"]))
-    for row in several:
+                sk.own_codes.setdefault(clean(row["Obec"]), set()).add(five_digits(row["PSC"]))
+        municipality, part = split_long_name(row["Dlhy_Nazov_Obec"])
+        if part is None:
+            sk.municipality_districts.setdefault(municipality, set()).add(row["Okres"])
+    for _, row in col.rows[SK_SEVERAL_CODES]:
         if five_digits(row["PSC"]):
-            own_codes.setdefault(clean(row["Obec"]).split(" - ")[0], set()).add(five_digits(row["PSC"]))
+            sk.own_codes.setdefault(clean(row["Obec"]).split(" - ")[0], set()).add(
+                five_digits(row["PSC"]))
+    sk.street_codes = street_codes_by_town(col)
+    sk.geonames = geonames_codes(col)
+    sk.referred = set()     # (municipality, part) rows that send the reader elsewhere
 
-    # Streets: codes of the towns whose codes go by street, and the numbered
-    # post offices named there.
+
+def street_codes_by_town(col):
+    """The street list's codes of each town: [(code, post office, street)]."""
     street_codes = {}
-    for number, row in enumerate(streets, start=2):
-        code = five_digits(row["PSC"])
-        town = clean(row["Obec"])
+    for number, row in col.rows[SK_STREETS]:
+        code = five_digits(row["code"])
         if code is None:
-            col.leave_out(SK_STREETS, "line %d: %s, %s (%s)" % (number, clean(row["Ulica"]), town,
-                                                             clean(row["Poznamka"]) or "no code"),
-                          "street without a code (a cross-reference to another street)")
+            col.leave_out(SK_STREETS, "line %d: %s, %s (%s)" % (
+                number, clean(row["street"]), clean(row["town"]), clean(row["remark"]) or "no code"),
+                "street without a code (a cross-reference to another street)")
             continue
-        street_codes.setdefault(town, []).append((code, office_of(col, SK_STREETS, row),
-                                                  clean(row["Ulica"])))
+        if row["code"].strip() != code[:3] + " " + code[3:]:
+            col.notes.append((SK_STREETS, "%s, %s %s" % (clean(row["street"]), clean(row["town"]),
+                                                         row["code"]), "code read as %s" % code))
+        office = office_of(col, SK_STREETS, row["office_long"], row["office"], row["code"])
+        street_codes.setdefault(clean(row["town"]), []).append((code, office, clean(row["street"])))
+    return street_codes
 
-    street_district = {}
-    for row in municipalities:
-        street_district.setdefault(clean(row["Obec"]), row["Okres"])
 
-    for town, items in sorted(street_codes.items()):
-        okres = street_district.get(town)
+def geonames_codes(col):
+    """GeoNames SK: codes by place name (folded)."""
+    codes = {}
+    for _, row in col.rows[GEONAMES_SK]:
+        code = five_digits(row["code"])
+        if code is not None:
+            codes.setdefault(fold_name(clean(row["place"])), set()).add(code)
+    return codes
+
+
+def sk_municipality_place(col, name, okres):
+    district = sk_district(okres)
+    key = ("SK", district, name)
+    col.sk.keys_by_name.setdefault(name, set()).add(key)
+    return col.place(key, name, "SK", "municipality", district, name,
+                     principal=(name == district))
+
+
+def sk_part_place(col, town, part):
+    key = ("SK", town["district"], town["name"], part)
+    piece = col.place(key, part, "SK", "part", town["district"], town["name"])
+    piece["whole"] = town["key"]
+    return piece
+
+
+def street_offices(col):
+    """The numbered post offices that the street list names, with their codes."""
+    for town, items in sorted(col.sk.street_codes.items()):
+        okres = col.sk.district_of.get(town)
         if okres is None:
             continue
         for code, office, _ in items:
-            add_office(col, office, sk_district(okres), code, SK_STREETS, (office.lower(), code), office)
+            add_office(col, office, sk_district(okres), code, SK_STREETS, (office.lower(), code),
+                       office)
 
-    # Districts of the municipalities, so that a part listed under another
-    # district ("Vysoké Tatry - Podbanské", Liptovský Mikuláš) still joins
-    # its own municipality.
-    municipality_districts = {}
-    for row in municipalities:
-        municipality, part = split_long_name(row["Dlhy_Nazov_Obec"])
-        if part is None:
-            municipality_districts.setdefault(municipality, set()).add(row["Okres"])
 
-    referred = set()    # (municipality, part) rows that send the reader to another place
+def own_district(sk, municipality, part, okres):
+    """The district of a part's own municipality, where the list puts the
+    part under another ("Vysoké Tatry - Podbanské" under Liptovský Mikuláš)."""
+    districts = sk.municipality_districts.get(municipality, set())
+    if part is not None and okres not in districts and len(districts) == 1:
+        return next(iter(districts))
+    return okres
 
-    # Municipalities and their parts with a code each.
-    for number, row in enumerate(municipalities, start=2):
+
+def goes_by_street(col, municipality, district):
+    """True where the street list, the newest Slovak list, gives the town's
+    codes street by street.  The street list names a town without its
+    district: of several municipalities of one name it is the one that the
+    municipality list sends there."""
+    if municipality not in col.sk.street_codes:
+        return False
+    return col.sk.namesakes.get(municipality, 0) <= 1 \
+        or (municipality, district) in col.sk.sent_to_streets
+
+
+def take_street_codes(col, town, pair):
+    """A town whose codes go by street: every code of its streets."""
+    town["street_town"] = True
+    for c, _, _ in col.sk.street_codes.get(town["name"], []):
+        col.add_code(town, c, SK_MUNICIPALITIES, pair)
+        col.add_code(town, c, SK_STREETS, (town["name"], c))
+        col.add_part_code(town, None, c)
+
+
+def street_list_sends_by_street(col, town, code, pair, long_name):
+    """A town to which the municipality list gives one code and whose codes
+    the newer street list gives street by street ("Námestovo"): the town
+    takes the street list's codes, and the case is recorded."""
+    take_street_codes(col, town, pair)
+    street = sorted({c for c, _, _ in col.sk.street_codes[town["name"]]})
+    if street != [code]:
+        col.disagreements.append((long_name, "%s: %s" % (SK_MUNICIPALITIES, code),
+                                  "%s: by street, %s" % (SK_STREETS, ", ".join(street)),
+                                  "the street list's codes"))
+
+
+def code_the_street_list_denies(col, town, part, code, long_name):
+    """The municipality list's code of a town that now goes by street, where
+    the street list gives the town no such code: the street list is newer,
+    so the code is dropped and the case recorded."""
+    if not goes_by_street(col, town["name"], town["district"]) or town["name"] in SPLIT_CITIES:
+        return False
+    if code in {c for c, _, _ in col.sk.street_codes[town["name"]]}:
+        return False
+    col.disagreements.append((long_name, "%s: %s" % (SK_MUNICIPALITIES, code),
+                              "%s: no street of %s has it" % (SK_STREETS, town["name"]),
+                              "code dropped"))
+    return True
+
+
+def codes_of_town_gone_from_street_list(col, municipality, okres):
+    """A town that the municipality list sends to the street list, which no
+    longer has it ("Senica"): the codes that GeoNames gives the town in its
+    district."""
+    district = sk_district(okres)
+    return sorted({five_digits(row["code"]) for _, row in col.rows[GEONAMES_SK]
+                   if fold_name(clean(row["place"])) == fold_name(municipality)
+                   and sk_district(row["district"]) == district and five_digits(row["code"])})
+
+
+def places_from_sk_municipalities(col):
+    """Municipalities and their parts with a code each (the municipality
+    list); towns whose codes go by street take the street list's codes."""
+    sk = col.sk
+    for number, row in col.rows[SK_MUNICIPALITIES]:
         long_name = clean(row["Dlhy_Nazov_Obec"])
         municipality, part = split_long_name(long_name)
         municipality, part = read_double_name(col, long_name, row["Okres"], five_digits(row["PSC"]),
-                                              municipality, part, official_parts,
-                                              municipality_names, own_codes)
+                                              municipality, part, sk.official_parts,
+                                              sk.municipality_names, sk.own_codes)
         read_as = municipality if part is None else "%s - %s" % (municipality, part)
         if read_as != long_name and (", " in long_name or long_name in SK_LONG_NAME_CORRECTIONS):
             col.notes.append((SK_MUNICIPALITIES, long_name, "read as \"%s\"" % read_as))
@@ -476,10 +702,7 @@ def read_slovak(folder, col):
             part = corrected(col, SK_MUNICIPALITIES, part)
         else:
             municipality = corrected(col, SK_MUNICIPALITIES, municipality)
-        okres = row["Okres"]
-        districts = municipality_districts.get(municipality, set())
-        if part is not None and okres not in districts and len(districts) == 1:
-            okres = next(iter(districts))
+        okres = own_district(sk, municipality, part, row["Okres"])
         if not plausible_name(municipality) or (part is not None and not plausible_name(part)):
             col.leave_out(SK_MUNICIPALITIES, "line %d: %s" % (number, long_name), "not a place name")
             continue
@@ -487,8 +710,8 @@ def read_slovak(folder, col):
             col.notes.append((SK_MUNICIPALITIES, long_name, "read as \"%s\"" % municipality))
         code = five_digits(row["PSC"])
         if part is None and code is not None:
-            host = part_of_another(municipality, okres, code, official_parts, own_codes,
-                                   parts_by_name)
+            host = part_of_another(municipality, okres, code, sk.official_parts, sk.own_codes,
+                                   sk.parts_by_name)
             if host is not None:
                 # "Gregorovce" under Revúca: the parts list's part of Vyšné
                 # Valice with that municipality's code, not a second municipality.
@@ -496,19 +719,25 @@ def read_slovak(folder, col):
                                   "read as the part %s of %s, which has that code" % (
                                       municipality, host["name"])))
                 municipality, part, okres = host["name"], municipality, host["okres"]
-        town = municipality_place(municipality, okres)
-        list_places_of_row(col, long_name, municipality_names)
-        target = town if part is None or part == municipality else part_place(town, part)
+        town = sk_municipality_place(col, municipality, okres)
+        list_places_of_row(col, long_name, sk.municipality_names)
+        target = town if part is None or part == municipality else sk_part_place(col, town, part)
         pair = (long_name, row["PSC"])
+        if part is None and code is not None and goes_by_street(col, municipality, town["district"]) \
+                and municipality not in SPLIT_CITIES:
+            street_list_sends_by_street(col, town, code, pair, long_name)
         if code is not None:
             if clean(row["PSC"]) != code[:3] + " " + code[3:]:
                 col.notes.append((SK_MUNICIPALITIES, "%s %s" % (long_name, row["PSC"]),
                                   "code read as %s" % code))
+            if code_the_street_list_denies(col, town, part, code, long_name):
+                continue
             col.add_code(target, code, SK_MUNICIPALITIES, pair)
             if target is not town:
                 col.add_code(town, code, SK_MUNICIPALITIES, pair)
             col.add_part_code(town, None if target is town else part, code)
-            office = office_of(col, SK_MUNICIPALITIES, row)
+            office = office_of(col, SK_MUNICIPALITIES, row.get("Dlhy_Nazov_Posta", ""),
+                               row["Posta"], row["PSC"])
             add_office(col, office, town["district"], code, SK_MUNICIPALITIES,
                        (office.lower(), code), office)
             continue
@@ -519,26 +748,12 @@ def read_slovak(folder, col):
             col.city_quarter_rows.append((number, long_name, municipality, part))
             continue    # quarters of Bratislava and Košice: see read_quarters
         if remark.startswith("Pozri") and part is not None and part in long_remark:
-            referred.add((municipality, part))
+            sk.referred.add((municipality, part))
             col.leave_out(SK_MUNICIPALITIES, "line %d: %s" % (number, long_name),
                           "refers to the same place under another municipality (%s)" % long_remark)
             continue
         if remark.startswith("Pozri"):
-            town["street_town"] = True
-            if part is None:
-                found = [(c, o, s) for c, o, s in street_codes.get(clean(row["Obec"]), [])]
-                for c, _, _ in found:
-                    col.add_code(town, c, SK_MUNICIPALITIES, pair)
-                    col.add_code(town, c, SK_STREETS, (municipality, c))
-                    col.add_part_code(town, None, c)
-            else:
-                found = codes_by_name(part, municipality, street_codes, geonames,
-                                      within={c for c, _, _ in street_codes.get(municipality, [])})
-                for c, source in found:
-                    col.add_code(target, c, SK_MUNICIPALITIES, pair)
-                    col.add_code(target, c, source, (part, c))
-                    col.add_code(town, c, SK_MUNICIPALITIES, pair)
-                    col.add_part_code(town, part, c)
+            found = codes_by_street(col, town, target, municipality, part, okres, pair, long_name)
             if not found:
                 col.leave_out(SK_MUNICIPALITIES, "line %d: %s" % (number, long_name),
                               "codes go by street, and no source gives this place a code by its name")
@@ -547,8 +762,51 @@ def read_slovak(folder, col):
             continue    # codes come from the list of municipalities with several codes
         col.leave_out(SK_MUNICIPALITIES, "line %d: %s" % (number, long_name), "no code")
 
-    # Municipalities with several codes, and the local names each code serves.
-    for number, row in enumerate(several, start=2):
+
+def codes_by_street(col, town, target, municipality, part, okres, pair, long_name):
+    """A row that sends the reader to the street list: the town's street
+    codes, or a part's codes by its name; a town that the street list no
+    longer has takes GeoNames' codes for it.  Returns the codes found."""
+    if part is None and not goes_by_street(col, municipality, town["district"]):
+        found = codes_of_town_gone_from_street_list(col, municipality, okres)
+        col.disagreements.append((long_name, "%s: codes go by street" % SK_MUNICIPALITIES,
+                                  "%s: no street of %s" % (SK_STREETS, municipality),
+                                  "codes from %s: %s" % (GEONAMES_SK, ", ".join(found) or "none")))
+        for c in found:
+            col.add_code(town, c, GEONAMES_SK, (municipality, c))
+            col.add_part_code(town, None, c)
+        return found
+    if part is None:
+        take_street_codes(col, town, pair)
+        return [c for c, _, _ in col.sk.street_codes[municipality]]
+    town["street_town"] = True
+    found = codes_by_name(part, municipality, col.sk.street_codes, col.sk.geonames,
+                          within={c for c, _, _ in col.sk.street_codes.get(municipality, [])})
+    for c, source in found:
+        col.add_code(target, c, SK_MUNICIPALITIES, pair)
+        col.add_code(target, c, source, (part, c))
+        col.add_code(town, c, SK_MUNICIPALITIES, pair)
+        col.add_part_code(town, part, c)
+    return found
+
+
+def local_names(municipality, local_in_name, remark):
+    """The local names that a row of the multi-code list gives its code:
+    "Obec - časť X" and the comma-separated names of the remark column,
+    without the municipality's own name."""
+    names = [local_in_name] if local_in_name else []
+    for name in remark.split(","):
+        name = clean(name)
+        if name.startswith(municipality + " - "):
+            name = name[len(municipality) + 3:]
+        if name:
+            names.append(name)
+    return [name for name in names if name != municipality]
+
+
+def places_from_sk_several_codes(col):
+    """Municipalities with several codes, and the local names each code serves."""
+    for number, row in col.rows[SK_SEVERAL_CODES]:
         municipality = clean(row["Obec"])
         local_in_name = None
         if " - " in municipality:
@@ -562,40 +820,60 @@ def read_slovak(folder, col):
         if row["PSC"].strip() != code[:3] + " " + code[3:]:
             col.notes.append((SK_SEVERAL_CODES, "%s %s" % (municipality, row["PSC"]),
                               "code read as %s" % code))
-        keys = keys_by_name.get(municipality, set())
-        okres = row["Okres"]
+        keys = col.sk.keys_by_name.get(municipality, set())
         if len(keys) == 1:
             town = col.places[next(iter(keys))]
         else:
-            town = municipality_place(municipality, okres)
+            town = sk_municipality_place(col, municipality, row["Okres"])
         col.list_place(municipality, municipality)
         pair = (clean(row["Obec"]), row["Miestne_Pomenovanie"].strip(), code)
         col.add_code(town, code, SK_SEVERAL_CODES, pair)
         town["several_codes"] = True
         add_office(col, row["Posta"], town["district"], code, SK_SEVERAL_CODES,
                    (row["Posta"].lower(), code), row["Posta"])
-        locals_ = []
-        if local_in_name:
-            locals_.append(local_in_name)
-        for name in row["Miestne_Pomenovanie"].split(","):
-            name = clean(name)
-            if name.startswith(municipality + " - "):
-                name = name[len(municipality) + 3:]
-            if name:
-                locals_.append(corrected(col, SK_SEVERAL_CODES, name))
-        locals_ = [name for name in locals_ if name != municipality]
-        if not locals_:
+        names = [corrected(col, SK_SEVERAL_CODES, name)
+                 for name in local_names(municipality, local_in_name, row["Miestne_Pomenovanie"])]
+        names = [name for name in names if name != municipality]
+        if not names:
             col.add_part_code(town, None, code)
-        for name in locals_:
+        for name in names:
             col.list_place(name, municipality)
-            piece = part_place(town, name)
+            piece = sk_part_place(col, town, name)
             col.add_code(piece, code, SK_SEVERAL_CODES, pair)
             col.add_part_code(town, name, code)
 
-    # Official parts: the municipality's code where it has one; where it has
-    # several or its codes go by street, only a code that a source gives the
-    # part by its name.
-    for number, row in enumerate(parts, start=3):
+
+def listed_without_municipality(col, town, part):
+    """The municipality list names some parts without their municipality
+    ("Kunov" beside "Senica - Kunov"): a place of the part's name in the same
+    district with a code of the municipality is that part."""
+    standalone = col.places.get(("SK", town["district"], part))
+    if standalone is None or not standalone["codes"] \
+            or not set(standalone["codes"]) & set(town["codes"]):
+        return None
+    standalone["kind"], standalone["municipality"] = "part", town["name"]
+    standalone["principal"] = False
+    standalone["whole"] = town["key"]
+    for code in standalone["codes"]:
+        col.add_part_code(town, part, code)
+    return standalone
+
+
+def part_codes(col, town, part):
+    """The codes of an official part that no postal list names: its
+    municipality's one code, or where the municipality has several, the codes
+    a source gives the part by name.  [(code, source)]"""
+    if len(town["codes"]) == 1:
+        return [(code, SK_PARTS) for code in town["codes"]]
+    return codes_by_name(part, town["name"], col.sk.street_codes, col.sk.geonames,
+                         within=set(town["codes"]))
+
+
+def places_from_sk_parts(col):
+    """Official parts: the municipality's code where it has one; where it has
+    several or its codes go by street, only a code that a source gives the
+    part by its name."""
+    for number, row in col.rows[SK_PARTS]:
         municipality = without_remark(clean(row["Názov Obce"]))
         part = clean(row["Názov Miestnej časti"])
         text = "line %d: %s, %s" % (number, part, municipality)
@@ -606,11 +884,11 @@ def read_slovak(folder, col):
         if municipality in SPLIT_CITIES:
             col.city_parts.append((number, row))    # quarters: see read_quarters
             continue
-        keys = keys_by_name.get(municipality, set())
+        keys = col.sk.keys_by_name.get(municipality, set())
         wanted = ("SK", sk_district(row["Okres"]), municipality)
         key = wanted if wanted in keys else (next(iter(keys)) if len(keys) == 1 else None)
         if key is None or not col.places[key]["codes"]:
-            if (municipality, part) in referred:
+            if (municipality, part) in col.sk.referred:
                 same = same_part_elsewhere(col, part, municipality)
                 if same is not None:
                     for code in sorted(same["codes"]):
@@ -625,17 +903,8 @@ def read_slovak(folder, col):
                 col.add_code(town, code, SK_PARTS, pair)
             continue
         piece = col.places.get(("SK", key[1], municipality, part))
-        standalone = col.places.get(("SK", key[1], part))
-        if piece is None and standalone is not None and standalone["codes"] \
-                and set(standalone["codes"]) & set(town["codes"]):
-            # The municipality list names some parts without their
-            # municipality; same district and same code: the same place.
-            standalone["kind"], standalone["municipality"] = "part", municipality
-            standalone["principal"] = False
-            standalone["whole"] = town["key"]
-            for code in standalone["codes"]:
-                col.add_part_code(town, part, code)
-            piece = standalone
+        if piece is None:
+            piece = listed_without_municipality(col, town, part)
         if piece is None or not piece["codes"]:
             same = same_part_elsewhere(col, part, municipality, town["codes"])
             if same is not None:
@@ -648,23 +917,17 @@ def read_slovak(folder, col):
             for code in list(piece["codes"]):
                 col.add_code(piece, code, SK_PARTS, pair)
             continue
-        if len(town["codes"]) == 1 and not town.get("street_town"):
-            codes = [(code, SK_PARTS) for code in town["codes"]]
-        else:
-            codes = codes_by_name(part, municipality, street_codes, geonames,
-                                  within=set(town["codes"]))
+        codes = part_codes(col, town, part)
         if not codes:
             col.leave_out(SK_PARTS, text, "the municipality has several codes, and no source "
                                           "gives this part one by its name")
             continue
-        piece = part_place(town, part)
+        piece = sk_part_place(col, town, part)
         for code, source in codes:
             col.add_code(piece, code, SK_PARTS, pair)
             if source != SK_PARTS:
                 col.add_code(piece, code, source, (part, code))
             col.add_part_code(town, part, code)
-
-    return street_codes
 
 
 def list_places_of_row(col, long_name, municipality_names):
@@ -756,37 +1019,50 @@ def same_part_elsewhere(col, part, municipality, codes=None):
     return None
 
 
-def geonames_codes(folder):
-    """GeoNames SK: codes by place name (folded)."""
-    codes = {}
-    for row in read_geonames(folder, GEONAMES_SK):
-        code = five_digits(row["code"])
-        if code is not None:
-            codes.setdefault(fold_name(clean(row["place"])), set()).add(code)
-    return codes
-
-
 def codes_by_name(part, municipality, street_codes, geonames, within):
     """Codes that a source gives a part by its name: its own post office or a
-    street of its name in the street list, or GeoNames naming it.  Returns
+    street of its name in the street list, or GeoNames naming it (the
+    current dump, else the reviewed table of the earlier one).  Returns
     (code, source) pairs, limited to `within` (the municipality's codes)."""
     found = sorted({(c, SK_STREETS) for c, o, s in street_codes.get(municipality, [])
                     if fold_name(part) in (fold_name(re.sub(r" [0-9]+$", "", o)) if o != municipality
                                            else "", fold_name(s))})
     if not found:
         found = sorted((c, GEONAMES_SK) for c in geonames.get(fold_name(part), set()))
-    return [(c, s) for c, s in found if c in within]
+    found = [(c, s) for c, s in found if c in within]
+    if not found:
+        found = [(c, EARLIER_GEONAMES) for c in EARLIER_GEONAMES_PARTS.get((municipality, part), [])
+                 if c in within]
+    return found
 
 
-def read_quarters(folder, col, street_codes):
+def borough_name(city, place):
+    """A borough as GeoNames writes it, "Bratislava-Devín" or "Devín", by its
+    own name; None for the city itself."""
+    name = clean(place)
+    if name.startswith(city + "-"):
+        name = name[len(city) + 1:]
+    return None if name == city else name
+
+
+def codes_of_street_named(street_codes, town, name):
+    """The codes of the town's streets that bear the name itself."""
+    return sorted({code for code, _, street in street_codes.get(town, [])
+                   if fold_name(street) == fold_name(name)})
+
+
+def read_quarters(col):
     """Quarters (boroughs) of Bratislava and Košice, whose codes go by street.
 
-    GeoNames names many quarters with their codes; the street list's remarks
-    name a few more ("Devínska Nová Ves" beside a street of 841 08); the rest
-    of Bratislava's come from the tool's reviewed table.  Only codes that the
+    GeoNames names most quarters with their codes ("Devín", or since 2024
+    "Bratislava-Devín"); the street list's remarks name a few more
+    ("Devínska Nová Ves" beside a street of 841 08), and a street of the
+    borough's own name others ("Lorinčík"); the rest of Bratislava's come
+    from the tool's reviewed table.  Only codes that the
     street list gives for the city are taken; a borough that no source gives
     a code is named in the report.
     """
+    street_codes = col.sk.street_codes
     city_codes = {city: {code for code, _, _ in street_codes.get(city, [])} for city in SPLIT_CITIES}
 
     def quarter_place(city, name):
@@ -795,11 +1071,11 @@ def read_quarters(folder, col, street_codes):
         quarter["kind"], quarter["whole"] = "city quarter", ("SK", city, city)
         return quarter
 
-    for row in read_geonames(folder, GEONAMES_SK):
+    for _, row in col.rows[GEONAMES_SK]:
         district = row["district"]
         city = next((c for c in SPLIT_CITIES if re.fullmatch(c + r" [IV]+", district)), None)
-        name = clean(row["place"])
-        if city is None or name == city:
+        name = city and borough_name(city, row["place"])
+        if name is None:
             continue
         code = five_digits(row["code"])
         pair = (name, row["code"])
@@ -808,17 +1084,25 @@ def read_quarters(folder, col, street_codes):
                           "quarter's code not in the street list of %s" % city)
             continue
         col.add_code(quarter_place(city, name), code, GEONAMES_SK, pair)
-    for number, row in enumerate(read_csv(folder, SK_STREETS), start=2):
-        city, remark, code = clean(row["Obec"]), clean(row["Poznamka"]), five_digits(row["PSC"])
+    for number, row in col.rows[SK_STREETS]:
+        city, remark, code = clean(row["town"]), clean(row["remark"]), five_digits(row["code"])
         named = re.sub(r"^(časť |%s[ -])" % re.escape(city), "", remark) if city in SPLIT_CITIES else ""
         named = re.sub(r" \(.*\)$", "", named)
         if code and named and fold_name(named) in {fold_name(b) for b in BOROUGHS[city]}:
             quarter = quarter_place(city, next(b for b in BOROUGHS[city]
                                                if fold_name(b) == fold_name(named)))
             col.add_code(quarter, code, SK_STREETS, (remark, code))
-            col.notes.append((SK_STREETS, "line %d: %s %s (%s)" % (number, clean(row["Ulica"]),
-                                                                    row["PSC"], remark),
+            col.notes.append((SK_STREETS, "line %d: %s %s (%s)" % (number, clean(row["street"]),
+                                                                    row["code"], remark),
                               "the remark names the borough %s" % quarter["name"]))
+    for city in SPLIT_CITIES:
+        for borough in BOROUGHS[city]:
+            known = col.places.get(("SK", city, city, borough))
+            if known is not None and known["codes"]:
+                continue
+            for code in codes_of_street_named(street_codes, city, borough):
+                # "Lorinčík": a borough that only a street of its name ties to a code.
+                col.add_code(quarter_place(city, borough), code, SK_STREETS, (borough, code))
     for name, codes in sorted(BRATISLAVA_QUARTER_CODES.items()):
         quarter = quarter_place("Bratislava", name)
         for code in codes:
@@ -863,12 +1147,27 @@ def read_quarters(folder, col, street_codes):
                     col.add_part_code(whole, place["name"], code)
 
 
+def main_street_code(col, town):
+    """The code that most streets of a town whose codes go by street use: the
+    code a person writes for the town.  None for Bratislava and Košice,
+    which stand by borough and post office."""
+    if town["name"] in SPLIT_CITIES or town["kind"] != "municipality":
+        return None
+    counts = {}
+    for code, _, _ in col.sk.street_codes.get(town["name"], []):
+        if code in town["codes"]:
+            counts[code] = counts.get(code, 0) + 1
+    if not counts:
+        return None
+    return min(counts, key=lambda code: (-counts[code], code))
+
+
 def settle_wholes(col):
     """The codes that a town's bare row keeps, and the codes of its numbered
     post offices.
 
-    A town whose codes go by street keeps on its bare row the codes that no
-    part of it has by name.  A numbered post office keeps the codes of its
+    A town whose codes go by street keeps on its bare row its main code and
+    the codes that no part of it has by name.  A numbered post office keeps the codes of its
     own town (not of the villages it delivers to), each with the parts of
     the town that the code serves.
     """
@@ -880,6 +1179,9 @@ def settle_wholes(col):
         if place.get("street_town") or place["name"] in SPLIT_CITIES and place["kind"] == "municipality":
             named = set().union(*place["parts"].values()) if place["parts"] else set()
             place["own"] = set(place["codes"]) - named
+            main = main_street_code(col, place)
+            if main is not None:
+                place["own"].add(main)
     for key in sorted(col.places, key=repr):
         office = col.places[key]
         if office["kind"] != "post office":
@@ -903,9 +1205,18 @@ def settle_wholes(col):
 
 
 def read_all(folder):
+    """Reads every list that tools/directory_lists.py names and makes the
+    places of the directory from them."""
+    from directory_lists import LISTS
     col = Collector()
-    read_czech(folder, col)
-    street_codes = read_slovak(folder, col)
-    read_quarters(folder, col, street_codes)
+    for source in LISTS:
+        col.rows[source.role] = source.reader(os.path.join(folder, source.file))
+    places_from_czech_list(col)
+    index_slovak_lists(col)
+    street_offices(col)
+    places_from_sk_municipalities(col)
+    places_from_sk_several_codes(col)
+    places_from_sk_parts(col)
+    read_quarters(col)
     settle_wholes(col)
     return col

@@ -12,11 +12,14 @@ the same bytes on every run.
 
 import argparse
 import os
+import re
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from directory_collation import collation_key                      # noqa: E402
+from directory_lists import PREVIOUS_TABLE_COMMIT, PREVIOUS_TABLE_PATH  # noqa: E402
 from directory_report import write_report                          # noqa: E402
 from directory_rules import code_faults, place_faults, with_trailing_blank  # noqa: E402
 from directory_sources import read_all                             # noqa: E402
@@ -54,22 +57,47 @@ def write_entries(rows, path):
         handle.writelines(lines)
 
 
+def read_entries(text):
+    """(code, stored place) of every row of a table file."""
+    return re.findall(r'^POSTAL_ENTRY\("([0-9]{5})", "(.*)"\)$', text, re.M)
+
+
+def previous_table(path=None):
+    """The rows of the table that this one replaces: the given file, or the
+    committed table at PREVIOUS_TABLE_COMMIT."""
+    if path is not None:
+        with open(path, encoding="utf-8") as handle:
+            return read_entries(handle.read())
+    try:
+        text = subprocess.run(["git", "-C", REPOSITORY, "show",
+                               "%s:%s" % (PREVIOUS_TABLE_COMMIT, PREVIOUS_TABLE_PATH)],
+                              capture_output=True, text=True, encoding="utf-8", check=True).stdout
+    except (OSError, subprocess.CalledProcessError) as error:
+        raise TableError("the previous table (commit %s) cannot be read from git: %s; "
+                         "give it with --previous" % (PREVIOUS_TABLE_COMMIT, error))
+    return read_entries(text)
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--sources", default=os.path.join(REPOSITORY, "..", "shared", "sources"),
                         help="folder of the official lists (default: ../shared/sources)")
     parser.add_argument("--out", default=os.path.join(REPOSITORY, "directory"),
                         help="folder for PostalEntries.inc and REPORT.md (default: directory/)")
+    parser.add_argument("--previous", default=None,
+                        help="the table this one replaces (default: the committed one "
+                             "named in tools/directory_lists.py)")
     args = parser.parse_args(argv)
     try:
         col = read_all(args.sources)
         rows, shortened = build_entries(col)
+        previous = previous_table(args.previous)
     except (TableError, OSError, KeyError, ValueError) as error:
         print("make_directory: %s" % error, file=sys.stderr)
         return 1
     os.makedirs(args.out, exist_ok=True)
     write_entries(rows, os.path.join(args.out, "PostalEntries.inc"))
-    write_report(col, rows, shortened, args.sources, os.path.join(args.out, "REPORT.md"))
+    write_report(col, rows, shortened, previous, os.path.join(args.out, "REPORT.md"))
     print("make_directory: %d entries" % len(rows))
     return 0
 
