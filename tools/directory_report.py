@@ -7,7 +7,7 @@ from directory_rules import visible
 from directory_sources import (BRATISLAVA_QUARTER_CODES, EARLIER_GEONAMES, GEONAMES_CZ,
                                GEONAMES_SK, OFFICIAL_LISTS, QUARTER_TABLE)
 import directory_checks as checks
-from directory_lists import LISTS, PREVIOUS_TABLE_COMMIT
+from directory_lists import LISTS
 from directory_texts import DISTRICT_SHORT, typed_prefix
 
 CZECH_DIGITS = "1234567"
@@ -413,8 +413,9 @@ def listed(items, limit=40):
 
 
 def changes_section(previous, rows):
-    """The table against the one it replaces: rows added and removed, and
-    texts whose codes changed."""
+    """The table against the one it replaces (rows and what they are): rows
+    added and removed, and texts whose codes changed."""
+    previous, label = previous
     old = {(code, visible(place)) for code, place in previous}
     new = {(code, visible(place)) for code, place, _ in rows}
     old_codes, new_codes = {}, {}
@@ -426,10 +427,9 @@ def changes_section(previous, rows):
                if text in new_codes and old_codes[text] != new_codes[text]}
     added, removed = new - old, old - new
     out = ["## What changed", ""]
-    out.append("This table against the one it replaces (commit %s): %s entries before, %s now. "
+    out.append("This table against the one it replaces (%s): %s entries before, %s now. "
                "A row is a (code, text) pair; a text whose codes changed stands in both "
-               "counts of its rows." % (PREVIOUS_TABLE_COMMIT[:12], number(len(previous)),
-                                        number(len(rows))))
+               "counts of its rows." % (label, number(len(previous)), number(len(rows))))
     out.append("")
     countries = ["Czech Republic", "Slovak Republic"]
 

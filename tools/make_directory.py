@@ -63,11 +63,11 @@ def read_entries(text):
 
 
 def previous_table(path=None):
-    """The rows of the table that this one replaces: the given file, or the
-    committed table at PREVIOUS_TABLE_COMMIT."""
+    """The rows of the table that this one replaces, and what it is: the
+    given file, or the committed table at PREVIOUS_TABLE_COMMIT."""
     if path is not None:
         with open(path, encoding="utf-8") as handle:
-            return read_entries(handle.read())
+            return read_entries(handle.read()), os.path.basename(path)
     try:
         text = subprocess.run(["git", "-C", REPOSITORY, "show",
                                "%s:%s" % (PREVIOUS_TABLE_COMMIT, PREVIOUS_TABLE_PATH)],
@@ -75,7 +75,7 @@ def previous_table(path=None):
     except (OSError, subprocess.CalledProcessError) as error:
         raise TableError("the previous table (commit %s) cannot be read from git: %s; "
                          "give it with --previous" % (PREVIOUS_TABLE_COMMIT, error))
-    return read_entries(text)
+    return read_entries(text), "commit %s" % PREVIOUS_TABLE_COMMIT[:12]
 
 
 def main(argv=None):

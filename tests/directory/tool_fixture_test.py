@@ -12,13 +12,19 @@ import unittest
 
 TOOL = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "make_directory.py")
+sys.path.insert(0, os.path.dirname(os.path.abspath(TOOL)))
 
-CZ_HEADER = ("kodcobce,nazcobce,psc,kodobce,nazobce,kodokresu,nazokresu,kodkraj,nazevkraj,"
-             "kodmomc,nazmomc,kodpobvod,nazpobvod\n")
+from directory_lists import LISTS     # noqa: E402
+
+# The made-up lists are written under the file names that the tool reads.
+FILE_OF = {source.role: source.file for source in LISTS}
+
+CZ_HEADER = ("kodcobce;nazcobce;psc;kodobce;nazobce;kodokresu;nazokresu;kodkraj;nazevkraj;"
+             "kodmomc;nazmomc;kodpobvod;nazpobvod\n")
 
 
 def cz_row(part_id, part, code, municipality_id, municipality, district, town_district=""):
-    return "%s,%s,%s,%s,%s,1,%s,1,K,%s,%s,,\n" % (part_id, part, code, municipality_id, municipality,
+    return "%s;%s;%s;%s;%s;1;%s;1;K;%s;%s;;\n" % (part_id, part, code, municipality_id, municipality,
                                                 district, "1" if town_district else "", town_district)
 
 
@@ -30,34 +36,44 @@ BASE_CZ = [
     cz_row(5, "Kunratice u Cvikova", "47155", 13, "Kunratice u Cvikova", "Česká Lípa"),
 ]
 
+STREET_HEADER = "DULICA,ULICA,PSC,DPOSTA,POSTA,POZNAMKA,OBCE\n"
+
 SK_FILES = {
-    "sk-post-obce.csv": "N,Dlhy_Nazov_Obec,Obec,Okres,PSC,Dlhy_Nazov_Posta,Posta,ID_Okres,ID_Kraj\n"
+    "sk-post-obce": "N,Dlhy_Nazov_Obec,Obec,Okres,PSC,Dlhy_Nazov_Posta,Posta,ID_Okres,ID_Kraj\n"
                         "1,Abovce,Abovce,Rimavská Sobota,980 44,Lenartovce,Lenartovce,609,BC\n"
                         "2,Žilina,Žilina,Žilina,,,Pozri zoz.ulíc s PSČ,511,ZI\n",
-    "sk-post-obce-viac-psc.csv": "N,Obec,Okres,ID_Kraj,Kraj,PSC,Posta,Miestne_Pomenovanie,"
+    "sk-post-obce-viac-psc": "N,Obec,Okres,ID_Kraj,Kraj,PSC,Posta,Miestne_Pomenovanie,"
                                  "Supisne_Cisla\n",
-    "sk-obce-casti.csv": "Obce s oficiálnymi miestnymi časťami\n"
+    "sk-obce-casti": "Obce s oficiálnymi miestnymi časťami\n"
                          "kraj,Okres,Názov Obce,Názov Miestnej časti,Typ\n"
                          "BC,Rimavská Sobota,Abovce,Abovce,obec s miestnymi časťami\n"
                          "BC,Rimavská Sobota,Abovce,#REF!,miestna časť\n",
-    "sk-post-ulice.csv": "N,Dlhy_Nazov_Ulica,Ulica,PSC,Dlhy_Nazov_Posta,Posta,Poznamka,Obec\n"
-                         "1,Hlinkova,Hlinkova,010 01,Žilina 1,Žilina 1,,Žilina\n",
-    "geonames-CZ.txt": "CZ\t352 01\tAš\tKarlovarský kraj\t41\tCheb\t4101\t\t\t50.2\t12.2\t4\n",
-    "geonames-SK.txt": "",
+    "sk-post-ulice": STREET_HEADER + "Hlinkova,Hlinkova,010 01,Žilina 1,Žilina 1,,Žilina\n",
+    "geonames-CZ": "CZ\t352 01\tAš\tKarlovarský kraj\t41\tOkres Cheb\t4101\t\t\t50.2\t12.2\t4\n",
+    "geonames-SK": "",
 }
+
+# A previous table to compare with: one row that stays, one that goes.
+PREVIOUS = ('POSTAL_ENTRY("35201", "Aš")\n'
+            'POSTAL_ENTRY("35299", "Doubrava")\n'
+            'POSTAL_ENTRY("12345", "Zaniklá")\n')
 
 
 def run_tool(cz_rows, sk_files=None):
+    """Runs the tool on made-up lists (each given by the list it stands for)."""
     folder = tempfile.mkdtemp()
     sources, out = os.path.join(folder, "sources"), os.path.join(folder, "out")
     os.makedirs(sources)
-    with open(os.path.join(sources, "cz-post-obce-psc.csv"), "w", encoding="utf-8") as handle:
-        handle.write(CZ_HEADER + "".join(cz_rows))
-    for name, text in dict(SK_FILES, **(sk_files or {})).items():
-        with open(os.path.join(sources, name), "w", encoding="utf-8") as handle:
+    files = dict(SK_FILES, **(sk_files or {}))
+    files["cz-post-obce-psc"] = CZ_HEADER + "".join(cz_rows)
+    for role, text in files.items():
+        with open(os.path.join(sources, FILE_OF[role]), "w", encoding="utf-8") as handle:
             handle.write(text)
-    result = subprocess.run([sys.executable, TOOL, "--sources", sources, "--out", out],
-                            capture_output=True, text=True)
+    previous = os.path.join(folder, "previous.inc")
+    with open(previous, "w", encoding="utf-8") as handle:
+        handle.write(PREVIOUS)
+    result = subprocess.run([sys.executable, TOOL, "--sources", sources, "--out", out,
+                             "--previous", previous], capture_output=True, text=True)
     table = report = None
     if result.returncode == 0:
         with open(os.path.join(out, "PostalEntries.inc"), encoding="utf-8") as handle:
@@ -190,21 +206,21 @@ class NamingRules(unittest.TestCase):
 
     def test_slovak_places_are_read_against_the_parts_list(self):
         rows, report = self.table(BASE_CZ, {
-            "sk-post-obce.csv": SK_MUNICIPALITY_HEADER +
+            "sk-post-obce": SK_MUNICIPALITY_HEADER +
             "1,Púchov,Púchov,Púchov,020 01,Púchov 1,Púchov 1,308,TC\n"
             "2,Vieska - Bezdedov,Vieska - Bezdedov,Púchov,020 01,Púchov 1,Púchov 1,308,TC\n"
             "3,Bezdedov - Vieska,Bezdedov - Vieska,Púchov,020 01,Púchov 1,Púchov 1,308,TC\n"
             "4,Svit,Svit,Poprad,059 21,Svit 1,Svit 1,706,PV\n"
             "5,Mengusovce,Mengusovce,Poprad,059 36,Svit 1,Svit 1,706,PV\n"
             "6,Žilina,Žilina,Žilina,,,Pozri zoz.ulíc s PSČ,511,ZI\n",
-            "sk-obce-casti.csv": SK_PARTS_HEADER +
+            "sk-obce-casti": SK_PARTS_HEADER +
             "TC,Púchov,Púchov,Vieska-Bezdedov,miestna časť\n"
             "ZI,Žilina,Žilina,Budatín,miestna časť\n"
             "ZI,Žilina,Žilina,Bánová,miestna časť\n",
-            "sk-post-ulice.csv": "N,Dlhy_Nazov_Ulica,Ulica,PSC,Dlhy_Nazov_Posta,Posta,Poznamka,Obec\n"
-                                 "1,Hlinkova,Hlinkova,010 01,Žilina 1,Žilina 1,,Žilina\n"
-                                 "2,Kvetná,Kvetná,010 03,Žilina 3,Žilina 3,,Žilina\n",
-            "geonames-SK.txt": "SK\t010 03\tBudatín\tŽilinský\t\tŽilina\t\t\t\t49.2\t18.7\t4\n",
+            "sk-post-ulice": STREET_HEADER +
+                             "Hlinkova,Hlinkova,010 01,Žilina 1,Žilina 1,,Žilina\n"
+                             "Kvetná,Kvetná,010 03,Žilina 3,Žilina 3,,Žilina\n",
+            "geonames-SK": "SK\t010 03\tBudatín\tŽilinský\t\tOkres Žilina\t\t\t\t49.2\t18.7\t4\n",
         })
         # One double-barrelled place written in both orders: the parts list's one.
         self.assertEqual(codes_of(rows, "Vieska-Bezdedov"), ["02001"])
@@ -217,6 +233,131 @@ class NamingRules(unittest.TestCase):
         self.assertEqual(texts_of(rows, "01003"), ["Budatín", "Žilina (Budatín)", "Žilina 3"])
         self.assertFalse([t for _, t in rows if t.startswith("Bánová")])
         self.assertIn("Bánová, Žilina", report)     # left out, and named
+
+
+def street(name, code, office, town, remark=""):
+    return "%s,%s,%s,%s,%s,%s,%s\n" % (name, name, code, office, office, remark, town)
+
+
+def geonames_sk(code, place, district):
+    return "SK\t%s\t%s\tKraj\tXX\t%s\t1\t\t\t48.1\t17.1\t4\n" % (code, place, district)
+
+
+class SlovakRules(unittest.TestCase):
+    """Each rule by which the Slovak lists become places, on a small made-up
+    list; where lists of different dates disagree, the newer one holds."""
+
+    def table(self, sk_files):
+        result, table, report = run_tool(BASE_CZ, sk_files)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return entries(table), report
+
+    def test_readers_take_the_lists_as_the_operators_write_them(self):
+        rows, report = self.table({
+            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            "1,Bratislava - Devín,Devín,Bratislava IV,,,Pozri zoz.ulíc s PSČ,104,BL\n"
+            "2,Košice,Košice,Košice I,,,Pozri zoz.ulíc s PSČ,802,KI\n",
+            "sk-post-ulice": STREET_HEADER +
+            street("Hradná", "841 10", "Bratislava 49", "Bratislava") +
+            street("Lorinčík", "04011", "Košice 11", "Košice"),
+            # The dump of 2024: "City-Borough", districts with "Okres".
+            "geonames-SK": geonames_sk("841 10", "Bratislava-Devín", "Okres Bratislava IV"),
+        })
+        self.assertEqual(codes_of(rows, "Devín (Bratislava)"), ["84110"])
+        # A borough that only a street of its name ties to a code.
+        self.assertEqual(codes_of(rows, "Lorinčík (Košice)"), ["04011"])
+        self.assertIn("Lorinčík, Košice 04011\" code read as 04011", report)
+
+    def test_the_newer_list_holds_where_the_lists_disagree(self):
+        rows, report = self.table({
+            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            "1,Senica,Senica,Senica,,,Pozri zoz.ulíc s PSČ,205,TA\n"
+            "2,Námestovo,Námestovo,Námestovo,029 01,Námestovo 1,Námestovo 1,509,ZI\n"
+            "3,Ľubotice,Ľubotice,Prešov,080 06,Prešov 6,Prešov 6,707,PV\n"
+            "4,Ľubotice - Šarišské Lúky,Šarišské Lúky,Prešov,080 06,Prešov 6,Prešov 6,707,PV\n"
+            "5,Lieskovec,Lieskovec,Humenné,067 45,Topoľovka,Topoľovka,702,PV\n"
+            "6,Lieskovec,Lieskovec,Zvolen,,,Pozri zoz.ulíc s PSČ,611,BC\n"
+            "7,Strečno,Strečno,Žilina,013 24,Strečno,Strečno,511,ZI\n"
+            "8,Strečno - Hradisko,Hradisko,Žilina,013 99,Strečno,Strečno,511,ZI\n",
+            "sk-post-ulice": STREET_HEADER +
+            street("Hviezdoslavova", "029 01", "Námestovo", "Námestovo") +
+            street("Florinova", "029 01", "Námestovo", "Námestovo") +
+            street("Slanická", "029 43", "Zubrohlava", "Námestovo") +
+            street("Hlavná", "080 06", "Prešov 6", "Ľubotice") +
+            street("Nová", "080 06", "Prešov 6", "Ľubotice") +
+            street("Prešovská", "080 01", "Prešov 1", "Ľubotice") +
+            street("Lesná", "962 21", "Lieskovec", "Lieskovec") +
+            street("Hradná", "013 24", "Strečno", "Strečno"),
+            "geonames-SK": geonames_sk("905 01", "Senica", "Okres Senica"),
+        })
+        # Sent to a street list that no longer has it: GeoNames' code.
+        self.assertEqual(codes_of(rows, "Senica"), ["90501"])
+        self.assertIn("- Senica: sk-post-obce: codes go by street; sk-post-ulice: no street "
+                      "of Senica; codes from geonames-SK: 90501.", report)
+        # Codes by street now: the street list's codes, named in the report.
+        self.assertEqual(codes_of(rows, "Námestovo"), ["02901", "02943"])
+        self.assertIn("- Námestovo: sk-post-obce: 02901; sk-post-ulice: by street, 02901, "
+                      "02943; the street list's codes.", report)
+        # The code most streets use stays on the bare row, even where a part
+        # has it too.
+        self.assertEqual(codes_of(rows, "Ľubotice"), ["08001", "08006"])
+        self.assertFalse([t for _, t in rows if t.startswith("Ľubotice (")])
+        # The street list names a town without its district: of two of one
+        # name, the one the municipality list sends there.
+        self.assertEqual(codes_of(rows, "Lieskovec (Humenné)"), ["06745"])
+        self.assertEqual(codes_of(rows, "Lieskovec (Zvolen)"), ["96221"])
+        # A part's older code that no street of its town has any more.
+        self.assertEqual(texts_of(rows, "01399"), [])
+        self.assertIn("- Strečno - Hradisko: sk-post-obce: 01399; sk-post-ulice: no street of "
+                      "Strečno has it; code dropped.", report)
+
+    def test_parts_join_their_own_municipality_and_take_its_codes(self):
+        rows, report = self.table({
+            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            "1,Vysoké Tatry,Vysoké Tatry,Poprad,062 01,Starý Smokovec,Starý Smokovec,706,PV\n"
+            "2,Vysoké Tatry - Podbanské,Podbanské,Liptovský Mikuláš,032 42,Pribylina,Pribylina,505,ZI\n"
+            "3,Abovce,Abovce,Rimavská Sobota,980 44,Lenartovce,Lenartovce,609,BC\n"
+            "4,Dobrá Niva,Dobrá Niva,Zvolen,,,viď detail SČ,611,BC\n"
+            "5,Žilina,Žilina,Žilina,,,Pozri zoz.ulíc s PSČ,511,ZI\n",
+            "sk-post-obce-viac-psc": "N,Obec,Okres,ID_Kraj,Kraj,PSC,Posta,Miestne_Pomenovanie,"
+                                     "Supisne_Cisla\n"
+            "1,Dobrá Niva,Zvolen,611,BC,960 01,Zvolen 1,Kráľová,\n"
+            "2,Dobrá Niva,Zvolen,611,BC,962 61,Dobrá Niva,,\n",
+            "sk-obce-casti": SK_PARTS_HEADER +
+            "PV,Poprad,Vysoké Tatry,Podbanské,miestna časť\n"
+            "BC,Rimavská Sobota,Abovce,Hubovo,miestna časť\n"
+            "BC,Zvolen,Dobrá Niva,Sása,miestna časť\n"
+            "ZI,Žilina,Žilina,Bánová,miestna časť\n",
+            "sk-post-ulice": STREET_HEADER +
+            street("Hlinkova", "010 01", "Žilina 1", "Žilina") +
+            street("Bánovská", "010 04", "Žilina 4", "Žilina"),
+        })
+        # Listed under another district, a part still joins its municipality.
+        self.assertEqual(codes_of(rows, "Podbanské"), ["03242"])
+        self.assertEqual(texts_of(rows, "03242"), ["Podbanské", "Vysoké Tatry (Podbanské)"])
+        # A municipality's one code serves its parts.
+        self.assertEqual(codes_of(rows, "Hubovo"), ["98044"])
+        # Local names of the multi-code list stand with their code.
+        self.assertLessEqual({"Dobrá Niva (Kráľová)", "Kráľová"}, set(texts_of(rows, "96001")))
+        self.assertEqual(codes_of(rows, "Dobrá Niva"), ["96261"])
+        # Several codes and no source naming the part: left out, and named.
+        self.assertFalse([t for _, t in rows if t.startswith("Sása")])
+        self.assertIn("Sása, Dobrá Niva", report)
+        # A part that only the earlier GeoNames named, with a code its town has.
+        self.assertEqual(codes_of(rows, "Bánová"), ["01004"])
+        self.assertIn("geonames-SK of 2021", report)
+
+
+class WhatChanged(unittest.TestCase):
+    def test_the_report_compares_the_table_with_the_one_it_replaces(self):
+        result, _, report = run_tool(BASE_CZ)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("against the one it replaces (previous.inc): 3 entries before, 8 now", report)
+        self.assertIn("| Rows added | 4 | 3 |", report)
+        self.assertIn("| Rows removed | 2 | 0 |", report)
+        self.assertIn("- Doubrava: 35299 → 35201", report)
+        self.assertIn("- Zaniklá 12345", report)
+        self.assertIn("- Kunratice u Cvikova 47155", report)
 
 
 if __name__ == "__main__":
