@@ -277,6 +277,34 @@ TEST(DirectoryRows, TellingRowsOfTheTable) {
     EXPECT_EQ(shortest, 2u);
 }
 
+// Codes that changed in the newest lists: the current code is there, the
+// one the operator no longer gives is gone.
+TEST(DirectoryRows, CodesOfTheNewestLists) {
+    const Row present[] = {
+        {"25801", "Radošovice (Benešov) "},
+        {"27716", "Nedomice"},
+        {"75365", "Polom (Přerov) "},
+        {"66499", "Silůvky"},
+        {"66901", "Mackovice"},                     // a new code of 2025
+        {"66459", "Nádražní čtvrť"},                // a part added in 2025
+        {"02901", "Námestovo"},                     // codes by street since 2024 ...
+        {"02943", "Námestovo"},                     // ... its streets have two codes
+        {"90501", "Senica"},                        // gone from the street list: GeoNames' code
+        {"01003", "Budatín"},                       // a part the earlier GeoNames named
+        {"04022", "Dargovských hrdinov (Koš.) "},   // a borough GeoNames names since 2024
+    };
+    for (const Row& row : present) EXPECT_TRUE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
+    const Row absent[] = {
+        {"25726", "Radošovice (Benešov) "},
+        {"27714", "Nedomice"},
+        {"75364", "Polom (Přerov) "},
+        {"66446", "Silůvky"},
+        {"35301", "Vysočany (Ovesné Kladruby) "},   // a part removed in 2025
+        {"90631", "Senica"},                        // a code of the earlier street list
+    };
+    for (const Row& row : absent) EXPECT_FALSE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
+}
+
 TEST(DirectoryRows, TrailingBlankIsCarriedIntoBothItems) {
     for (std::size_t i = 0; i < kPostalEntryCount; ++i) {
         if (std::strcmp(kPostalDirectory[i].code, "73543") != 0 ||
