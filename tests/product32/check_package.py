@@ -40,7 +40,8 @@ def main():
     readme = check_windows_text("CTIMNE.txt", files.get("CTIMNE.txt", b""), bom=True)
     # What the read-me owes its reader: the sources with their date, the
     # attribution that CC BY 4.0 asks for, and the licence.
-    for needed in ["Česká pošta", "Slovenská pošta", "2021", "GeoNames", "CC BY 4.0",
+    for needed in ["Česká pošta", "září 2025", "Slovenská pošta", "březen 2024", "2021",
+                   "GeoNames", "duben 2024", "CC BY 4.0",
                    "https://creativecommons.org/licenses/by/4.0/", "MIT", "LICENSE.txt"]:
         check(needed in readme, f"CTIMNE.txt names {needed!r}")
 
