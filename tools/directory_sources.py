@@ -297,6 +297,7 @@ class Collector:
         self.rows = {}              # list -> its rows as its reader gives them
         self.sk = types.SimpleNamespace()   # look-ups over the Slovak lists
         self.disagreements = []     # (place, older list says, newer list says, settled)
+        self.house_codes = []       # (municipality key, code, houses) of the multi-code list
         self.contributions = {name: {} for name in OFFICIAL_LISTS}
         self.contributions[GEONAMES_SK] = {}
         self.contributions[QUARTER_TABLE] = {}
@@ -804,6 +805,21 @@ def local_names(municipality, local_in_name, remark):
     return [name for name in names if name != municipality]
 
 
+def certain_houses(municipality, numbers):
+    """The qualifier of a code that the multi-code list gives only to certain
+    house numbers ("č. 659"), or None where the code serves the rest of the
+    municipality ("všetky ostatné", "okrem …").  A list too long to show
+    reads "některá č."."""
+    text = clean(numbers).strip(" ,.")
+    if not text or re.search(r"všetky|ostatn|okrem", text):
+        return None
+    text = re.sub(r"^(č\.|čísla|čisla|číslo)\s*", "", text)
+    text = re.sub(r"\s*-\s*", "-", text)
+    if re.fullmatch(r"[0-9]+(-[0-9]+)?", text) and len("%s (č. %s)" % (municipality, text)) <= 27:
+        return "č. " + text
+    return "některá č."
+
+
 def places_from_sk_several_codes(col):
     """Municipalities with several codes, and the local names each code serves."""
     for number, row in col.rows[SK_SEVERAL_CODES]:
@@ -835,7 +851,10 @@ def places_from_sk_several_codes(col):
                  for name in local_names(municipality, local_in_name, row["Miestne_Pomenovanie"])]
         names = [name for name in names if name != municipality]
         if not names:
-            col.add_part_code(town, None, code)
+            houses = certain_houses(municipality, row["Supisne_Cisla"])
+            if houses is not None:
+                col.house_codes.append((town["key"], code, houses))
+            col.add_part_code(town, houses, code)
         for name in names:
             col.list_place(name, municipality)
             piece = sk_part_place(col, town, name)

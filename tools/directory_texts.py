@@ -90,6 +90,7 @@ def fold(text):
 PHASES = {
     "customary": (r"[^ ,()]+", lambda word: WORD_SHORT.get(word)),
     "syllable": (r"[^ ,()-]+", lambda word: first_syllable(word)),
+    "long syllable": (r"[^ ,()-]+", lambda word: first_syllable(word, shortest=3)),
     "onset": (r"[^ ,()-]+", lambda word: onset(word)),
     "initial": (r"[^ ,()-]+", lambda word: initial(word)),
 }
@@ -114,10 +115,13 @@ def give_way(text, keep_first, phase):
             yield text
 
 
-def words_from_the_end(text, keep_first, customary_only=False):
+def words_from_the_end(text, keep_first, customary_only=False, recognisable=False):
     """Yields the text as its words give way from the end: in customary short
-    forms, then (unless customary_only) cut at a syllable, then to initials."""
-    phases = ["customary"] if customary_only else ["customary", "syllable", "onset", "initial"]
+    forms, then (unless customary_only) cut at a syllable, then (unless
+    recognisable) to their first sounds and initials."""
+    phases = ["customary"] if customary_only else \
+        ["customary", "long syllable"] if recognisable else \
+        ["customary", "syllable", "onset", "initial"]
     for phase in phases:
         for form in give_way(text, keep_first, phase):
             text = form
@@ -144,8 +148,9 @@ def initial(word):
 VOWELS = set("aáäeéěiíoóôöuúůyýAÁÄEÉĚIÍOÓÔÖUÚŮYÝ")
 
 
-def first_syllable(word):
-    """A long word cut before its second vowel group, with a point."""
+def first_syllable(word, shortest=1):
+    """A long word cut before its second vowel group, with a point; None
+    where that leaves fewer than `shortest` letters."""
     if len(word) <= 4 or word.endswith(".") or not word[0].isalpha():
         return None
     i = 0
@@ -156,16 +161,17 @@ def first_syllable(word):
     while i < len(word) and word[i] not in VOWELS:
         i += 1
     cut = word[:i]
-    return cut + "." if i < len(word) - 1 and cut.isalpha() else None
+    return cut + "." if i < len(word) - 1 and cut.isalpha() and len(cut) >= shortest else None
 
 
 def district_form(district, short):
     return DISTRICT_SHORT.get(district, district) if short else district
 
 
-def qualifier_forms(qualifier, customary_only=False):
+def qualifier_forms(qualifier, customary_only=False, recognisable=False):
     """Yields the qualifier's forms from the fullest to the shortest; with
-    customary_only, only the customary ones (no word cut at a syllable)."""
+    customary_only, only the customary ones (no word cut at a syllable);
+    with recognisable, no part cut to a stub or to its first word."""
     kind = qualifier[0]
     if kind == "district":
         # A district has two forms only: in full, and its one short form.
@@ -178,7 +184,7 @@ def qualifier_forms(qualifier, customary_only=False):
             if municipality in DISTRICT_SHORT:
                 municipality = DISTRICT_SHORT[municipality]
                 yield municipality
-            for form in words_from_the_end(municipality, False, customary_only):
+            for form in words_from_the_end(municipality, False, customary_only, recognisable):
                 yield form
             return
         yield "%s, %s" % (municipality, district)
@@ -191,7 +197,7 @@ def qualifier_forms(qualifier, customary_only=False):
         yield district
         yield district_form(district, True)
         for form in words_from_the_end(customary[-1] if customary else municipality, False,
-                                       customary_only):
+                                       customary_only, recognisable):
             yield form
     elif kind == "parts":
         parts, district = list(qualifier[1]), qualifier[2]
@@ -208,8 +214,10 @@ def qualifier_forms(qualifier, customary_only=False):
         while len(kept) > 1:
             kept = kept[:-1]
             yield ",".join(kept) + tail
-        for form in words_from_the_end(kept[0], False, customary_only):
+        for form in words_from_the_end(kept[0], False, customary_only, recognisable):
             yield form + tail
+        if recognisable:
+            return
         # At the last, the first word of the first part alone.
         first_word = qualifier[1][0].split(" ")[0]
         if first_word != qualifier[1][0]:
@@ -218,7 +226,7 @@ def qualifier_forms(qualifier, customary_only=False):
                 yield form + tail
     else:   # a town
         yield qualifier[1]
-        for form in words_from_the_end(qualifier[1], False, customary_only):
+        for form in words_from_the_end(qualifier[1], False, customary_only, recognisable):
             yield form
 
 
@@ -237,6 +245,10 @@ def shorten(name, qualifier):
     no other form fits."""
     if qualifier is None and len(name) <= MAX_VISIBLE:
         return name, None
+    if qualifier is not None and qualifier[0] != "district":
+        text, form = shorten_recognisably(name, qualifier)
+        if text is not None:
+            return text, form
     names = name_forms(name)
     qualifiers = [(0, None)] if qualifier is None else \
         [(0, q) for q in qualifier_forms(qualifier, customary_only=True)] + \
@@ -251,6 +263,30 @@ def shorten(name, qualifier):
             score = (stage == 4, initials, stage, degree, name_rank, q_rank)
             if best is None or score < best[0]:
                 best = (score, compose(shorter, q), q)
+            break
+    return (best[1], best[2]) if best else (None, None)
+
+
+def shorten_recognisably(name, qualifier):
+    """A text within 27 characters whose every name in parentheses can be
+    recognised: the name before them gives way first (beyond the words a
+    person types), then the names in them, in customary short forms or cut
+    after their first syllable, and a part that does not fit is left out.  A
+    name is never cut to a stub or to its first word, nor are the words a
+    person types.  (None, None) when nothing fits so."""
+    forms = list(qualifier_forms(qualifier, customary_only=True, recognisable=True)) + \
+        list(qualifier_forms(qualifier, recognisable=True))
+    best = None
+    # The words a person types stay whole (stage 4 shortens them).
+    for name_rank, (stage, shorter) in enumerate(f for f in name_forms(name) if f[0] < 4):
+        for q_rank, form in enumerate(forms):
+            if len(compose(shorter, form)) > MAX_VISIBLE:
+                continue
+            # The name's words cut to first sounds or initials only where
+            # no part fits otherwise.
+            score = (stage == 3, q_rank, stage, name_rank)
+            if best is None or score < best[0]:
+                best = (score, compose(shorter, form), form)
             break
     return (best[1], best[2]) if best else (None, None)
 

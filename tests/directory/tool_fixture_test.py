@@ -162,7 +162,7 @@ class NamingRules(unittest.TestCase):
         self.assertEqual(codes_of(rows, "Albrechtice nad Vltavou"), ["39816"])
         self.assertEqual(texts_of(rows, "37501"), ["Albrechtice nad Vlt. (Hory)", "Hory"])
         self.assertEqual(texts_of(rows, "39817"),
-                         ["Albrechtice nad Vlt. (Chl.)", "Chlumec", "Jehnědno"])
+                         ["Albrechtice nad V. (Chlum.)", "Chlumec", "Jehnědno"])
 
     def test_town_districts_stand_with_the_parts_each_code_serves(self):
         rows, _ = self.table(BASE_CZ + [
