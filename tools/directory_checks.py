@@ -52,7 +52,7 @@ def official_names(places):
     """Every name that the lists give a place, with all its codes."""
     names = {}
     for place in places:
-        if place["codes"]:
+        if place["codes"] and not place.get("dropped"):
             names.setdefault(place["name"], set()).update(place["codes"])
     return names
 

@@ -298,6 +298,7 @@ class Collector:
         self.sk = types.SimpleNamespace()   # look-ups over the Slovak lists
         self.disagreements = []     # (place, older list says, newer list says, settled)
         self.house_codes = []       # (municipality key, code, houses) of the multi-code list
+        self.handful_codes = []     # (town, code, streets): codes of a handful of streets
         self.contributions = {name: {} for name in OFFICIAL_LISTS}
         self.contributions[GEONAMES_SK] = {}
         self.contributions[QUARTER_TABLE] = {}
@@ -383,6 +384,9 @@ def places_from_czech_list(col):
             piece["names_place"] = (normal_name(col, None, part), municipality)
             col.add_code(piece, code, CZ_LIST, pair)
             col.add_part_code(town, piece["name"], code)
+            if numbered and name == part and numbered.group(1) != municipality:
+                quarter_by_own_name(col, row["kodobce"], part, numbered.group(1), district,
+                                    municipality, code, pair)
             alias_name = "%s-%s" % (municipality, part)
             if row["nazmomc"] and municipality in ("Brno", "Ostrava", "Plzeň") \
                     and not part.startswith(municipality) \
@@ -404,6 +408,35 @@ def places_from_czech_list(col):
                 add_town_district(col, row, quarter, part, code, pair)
 
     add_praha_districts(col, praha_rows)
+    for key, place in sorted(col.places.items(), key=lambda item: repr(item[0])):
+        if place["country"] == "CZ" and place["kind"] == "municipality":
+            centre_codes(place)
+
+
+def quarter_by_own_name(col, town_id, part, own_name, district, municipality, code, pair):
+    """A numbered quarter ("Liberec VI-Rochlice") also by its own name,
+    "Rochlice (Liberec)", so that typing the name a person knows finds it."""
+    quarter = col.place(("CZ", town_id, part, "own name"), normal_name(col, CZ_LIST, own_name),
+                        "CZ", "numbered quarter", district, municipality)
+    quarter["names_place"] = (normal_name(col, None, part), municipality)
+    col.add_code(quarter, code, CZ_LIST, pair)
+
+
+# Centres that bear no name of the forms that centre_codes looks for.
+TOWN_CENTRES = {"Ostrava": "Moravská Ostrava"}
+
+
+def centre_codes(town):
+    """The codes of a Czech town's centre stand on its bare row: the part
+    that bears the town's name, else its part "I", "-Staré Město",
+    "-Vnitřní Město", "-centrum" or "-Město" ("Pardubice-Staré Město")."""
+    pattern = re.escape(town["name"]) + r"( I(-.+)?|-Staré Město|-Vnitřní Město|-centrum|-[Mm]ěsto)"
+    centres = [name for name in sorted(town["parts"])
+               if re.fullmatch(pattern, name) or TOWN_CENTRES.get(town["name"]) == name]
+    if town["own"] or not centres:
+        return
+    town["centre"] = centres[0]
+    town["own"] |= town["parts"][centres[0]]
 
 
 def add_town_district(col, row, quarter, part, code, pair):
@@ -1181,26 +1214,54 @@ def main_street_code(col, town):
     return min(counts, key=lambda code: (-counts[code], code))
 
 
+# Fewer streets than this make a code of "a handful of streets": it serves
+# a corner of the town, not the town, and does not stand on its bare row.
+HANDFUL_OF_STREETS = 10
+
+
+def street_counts(col, town):
+    """How many streets of a town whose codes go by street use each code."""
+    counts = {}
+    for code, _, _ in col.sk.street_codes.get(town["name"], []):
+        counts[code] = counts.get(code, 0) + 1
+    return counts
+
+
+def codes_of_a_handful_of_streets(col, town):
+    """The codes of a town whose codes go by street that no part of it has
+    by name and that only a handful of its streets use ("Nitra" 95141, one
+    street in Lužianky): they stand with their post office, not with the
+    town."""
+    named = set().union(*town["parts"].values()) if town["parts"] else set()
+    counts = street_counts(col, town)
+    return sorted(code for code in town["codes"]
+                  if code not in named and code != main_street_code(col, town)
+                  and code in counts and counts[code] < HANDFUL_OF_STREETS)
+
+
 def settle_wholes(col):
     """The codes that a town's bare row keeps, and the codes of its numbered
     post offices.
 
     A town whose codes go by street keeps on its bare row its main code and
-    the codes that no part of it has by name.  A numbered post office keeps the codes of its
-    own town (not of the villages it delivers to), each with the parts of
-    the town that the code serves.
+    the codes that no part of it has by name, save those of a handful of
+    streets.  A numbered post office keeps the codes of its own town (not of
+    the villages it delivers to), each with the parts of the town that the
+    code serves.
     """
     towns = {}
     for place in col.places.values():
         if place["country"] == "SK" and place["kind"] == "municipality":
             towns.setdefault(place["name"], []).append(place)
-    for place in col.places.values():
-        if place.get("street_town") or place["name"] in SPLIT_CITIES and place["kind"] == "municipality":
-            named = set().union(*place["parts"].values()) if place["parts"] else set()
-            place["own"] = set(place["codes"]) - named
-            main = main_street_code(col, place)
-            if main is not None:
-                place["own"].add(main)
+    street_towns = [place for key, place in sorted(col.places.items(), key=lambda item: repr(item[0]))
+                    if place.get("street_town")
+                    or place["name"] in SPLIT_CITIES and place["kind"] == "municipality"]
+    for place in street_towns:
+        named = set().union(*place["parts"].values()) if place["parts"] else set()
+        place["own"] = set(place["codes"]) - named
+        main = main_street_code(col, place)
+        if main is not None:
+            place["own"].add(main)
     for key in sorted(col.places, key=repr):
         office = col.places[key]
         if office["kind"] != "post office":
@@ -1221,6 +1282,12 @@ def settle_wholes(col):
                 col.add_part_code(office, None, code)
             for name in served:
                 col.add_part_code(office, name, code)
+    for place in street_towns:
+        counts = street_counts(col, place)
+        for code in codes_of_a_handful_of_streets(col, place):
+            col.handful_codes.append((place["name"], code, counts[code]))
+            del place["codes"][code]
+            place["own"].discard(code)
 
 
 def read_all(folder):

@@ -413,8 +413,10 @@ def plain_or_qualified(places):
                 continue
             whole = by_key.get(p.get("whole"))
             whole_qualified = whole is not None and wanted.get(whole["key"], (None, None))[1] is not None
-            if p["kind"] == "city quarter" and p["municipality"] in SPLIT_CITIES:
-                # Boroughs of Bratislava and Košice always say their city.
+            if p["kind"] == "city quarter" and p["municipality"] in SPLIT_CITIES \
+                    or p["kind"] == "numbered quarter":
+                # Boroughs of Bratislava and Košice, and numbered quarters by
+                # their own names, always say their town.
                 wanted[p["key"]] = (p["name"], ("municipality", p["municipality"], None))
             elif len(members) == 1:
                 wanted[p["key"]] = (p["name"], None)
@@ -484,6 +486,13 @@ def assign_texts(places):
             with_municipality = any(by_key[key]["kind"] == "municipality" for key in same)
             for key in same:
                 place = by_key[key]
+                if place["kind"] == "numbered quarter" and len(same) > 1:
+                    # Its own name and town are a municipality's text in that
+                    # district ("Kunratice (Liberec)"): the quarter stands by
+                    # its numbered name only.
+                    places = [p for p in places if p["key"] != key]
+                    place["dropped"] = "a municipality of its district bears the text"
+                    continue
                 if with_municipality and place["kind"] == "part" and bare[key][1] is not None \
                         and fold(place["municipality"]) == fold(place["district"]):
                     # A quarter of a district's town beside a municipality of

@@ -287,8 +287,7 @@ TEST(DirectoryRows, CodesOfTheNewestLists) {
         {"66499", "Silůvky"},
         {"66901", "Mackovice"},                     // a new code of 2025
         {"66459", "Nádražní čtvrť"},                // a part added in 2025
-        {"02901", "Námestovo"},                     // codes by street since 2024 ...
-        {"02943", "Námestovo"},                     // ... its streets have two codes
+        {"02901", "Námestovo"},                     // codes by street since 2024
         {"90501", "Senica"},                        // gone from the street list: GeoNames' code
         {"01003", "Budatín"},                       // a part the earlier GeoNames named
         {"04022", "Dargovských hrdinov (Koš.) "},   // a borough GeoNames names since 2024
@@ -301,6 +300,7 @@ TEST(DirectoryRows, CodesOfTheNewestLists) {
         {"66446", "Silůvky"},
         {"35301", "Vysočany (Ovesné Kladruby) "},   // a part removed in 2025
         {"90631", "Senica"},                        // a code of the earlier street list
+        {"02943", "Námestovo"},                     // the code of a handful of its streets
     };
     for (const Row& row : absent) EXPECT_FALSE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
 }

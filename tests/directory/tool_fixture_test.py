@@ -294,13 +294,14 @@ class SlovakRules(unittest.TestCase):
         self.assertEqual(codes_of(rows, "Senica"), ["90501"])
         self.assertIn("- Senica: sk-post-obce: codes go by street; sk-post-ulice: no street "
                       "of Senica; codes from geonames-SK: 90501.", report)
-        # Codes by street now: the street list's codes, named in the report.
-        self.assertEqual(codes_of(rows, "Námestovo"), ["02901", "02943"])
+        # Codes by street now: the street list's codes, named in the report;
+        # the code of a handful of streets stands with its post office only.
+        self.assertEqual(codes_of(rows, "Námestovo"), ["02901"])
         self.assertIn("- Námestovo: sk-post-obce: 02901; sk-post-ulice: by street, 02901, "
                       "02943; the street list's codes.", report)
         # The code most streets use stays on the bare row, even where a part
-        # has it too.
-        self.assertEqual(codes_of(rows, "Ľubotice"), ["08001", "08006"])
+        # has it too; the code of one street does not.
+        self.assertEqual(codes_of(rows, "Ľubotice"), ["08006"])
         self.assertFalse([t for _, t in rows if t.startswith("Ľubotice (")])
         # The street list names a town without its district: of two of one
         # name, the one the municipality list sends there.
