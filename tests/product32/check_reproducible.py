@@ -18,6 +18,7 @@ import subprocess
 import sys
 import time
 import zipfile
+import zlib
 
 PACKAGE = "orvenda-1.0.0-win32"
 ZIP_EARLIEST = 315532800  # 1980-01-01 00:00:00 UTC, the first date a ZIP entry can hold
@@ -205,7 +206,7 @@ def describe_pe(first, second, offset):
             values = ""
             if size <= 8:
                 values = f": 0x{little_endian(first, start, size):x} and 0x{little_endian(second, start, size):x}"
-            return f"{name} at 0x{start:x}{values}"
+            return f"{name} (from 0x{start:x}){values}"
     for name, section_rva, raw_offset, raw_size in sections:
         if raw_offset <= offset < raw_offset + raw_size:
             rva = section_rva + offset - raw_offset
@@ -258,7 +259,7 @@ def describe_zip(first, second, offset):
         regions = zip_layout(first)
     except (struct.error, ValueError):
         return "(not a ZIP file)"
-    place = next((f"{name} at 0x{start:x}" for start, size, name in regions if start <= offset < start + size),
+    place = next((f"{name} (from 0x{start:x})" for start, size, name in regions if start <= offset < start + size),
                  "outside every ZIP structure")
     return place + different_entries(first, second)
 
@@ -269,8 +270,8 @@ def different_entries(first, second):
         with zipfile.ZipFile(io.BytesIO(first)) as a, zipfile.ZipFile(io.BytesIO(second)) as b:
             names = sorted(set(a.namelist()) | set(b.namelist()))
             differ = [n for n in names if n not in a.namelist() or n not in b.namelist() or a.read(n) != b.read(n)]
-    except (zipfile.BadZipFile, OSError):
-        return ""
+    except (zipfile.BadZipFile, zlib.error, OSError):
+        return "; the entries do not unpack"
     return f"; unpacked, these entries differ: {', '.join(differ)}" if differ else "; the unpacked contents are equal"
 
 
