@@ -123,3 +123,13 @@ if ! probe_i386; then
         echo "32-bit programs now run under emulation"
     fi
 fi
+
+# ---- the toolchain -------------------------------------------------------------
+# The same sources give the same program and package only with the same
+# toolchain: what is installed here, to hold against the versions the README
+# names for the published SHA-256 sums.
+echo "Toolchain: Debian $(cat /etc/debian_version 2>/dev/null || echo '(not Debian)')"
+dpkg-query -W -f='  ${Package} ${Version}\n' \
+    gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev \
+    gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev \
+    cmake python3 "zlib1g:$(dpkg --print-architecture)" 2>&1 || true

@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
 """Checks the release ZIP: the three files under one folder, the program the
-same bytes as the build's, and the two texts readable by Windows editors.
+same bytes as the build's, the two texts readable by Windows editors, and
+SHA256SUMS beside the ZIP.
 Usage: check_package.py ZIP PROGRAM.exe"""
+import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import zipfile
 
 failures = []
@@ -23,6 +28,26 @@ def check_windows_text(name, data, bom):
         return ""
     check(text.count("\n") > 0 and text.count("\n") == text.count("\r\n"), f"{name}: every line ends in CRLF")
     return text
+
+
+def check_sums(zip_path, folder):
+    """SHA256SUMS checks, the way the read-me tells a user, the download and
+    the program unpacked from it."""
+    sums = os.path.join(os.path.dirname(zip_path), "SHA256SUMS")
+    check(os.path.isfile(sums), "SHA256SUMS beside the ZIP")
+    if not os.path.isfile(sums):
+        return
+    with tempfile.TemporaryDirectory() as download:
+        shutil.copy(zip_path, download)
+        shutil.copy(sums, download)
+        with zipfile.ZipFile(zip_path) as package:
+            package.extractall(download)
+        result = subprocess.run(["sha256sum", "--check", "--strict", "SHA256SUMS"], cwd=download,
+                                capture_output=True, text=True)
+    check(result.returncode == 0, f"sha256sum --check SHA256SUMS: {result.stdout}{result.stderr}")
+    checked = [line.rsplit(": ", 1)[0] for line in result.stdout.splitlines()]
+    check(checked == [os.path.basename(zip_path), folder + "orvenda.exe"],
+          f"SHA256SUMS holds the ZIP and the program: {checked}")
 
 
 def main():
@@ -47,6 +72,8 @@ def main():
 
     licence = check_windows_text("LICENSE.txt", files.get("LICENSE.txt", b""), bom=False)
     check(licence.startswith("MIT License"), "LICENSE.txt is the MIT licence")
+
+    check_sums(zip_path, folder)
 
     print(f"{len(failures)} failed")
     return 1 if failures else 0
