@@ -51,18 +51,20 @@ BRATISLAVA_QUARTER_CODES = {
     "Devínska Nová Ves": ["84107", "84108"],
 }
 
-# Parts of Slovak towns whose codes go by street or that have several codes,
-# which GeoNames of 2021 named with a code and the rebuilt dump of 2024 no
-# longer names; no newer list names them either.  A code is taken only where
-# the newest lists still give the town that code, and only where neither the
-# street list nor the current GeoNames gives the part a code by its name.
+# Official parts of Slovak towns whose codes go by street or that have
+# several codes, which GeoNames of 2021 named with a code and the rebuilt dump
+# of 2024 no longer names.  A code is taken only where the newest lists still
+# give the town that code, and only where no postal list, no street of the
+# part's name and not the current GeoNames gives the part a code.
 EARLIER_GEONAMES_PARTS = {
     ("Banská Bystrica", "Iliaš"): ["97405"],
     ("Banská Bystrica", "Jakub"): ["97401"],
     ("Banská Bystrica", "Kostiviarska"): ["97401"],
+    ("Banská Bystrica", "Kremnička"): ["97405"],
     ("Banská Bystrica", "Kráľová"): ["97405"],
     ("Banská Bystrica", "Majer"): ["97401"],
     ("Banská Bystrica", "Podlavice"): ["97401"],
+    ("Banská Bystrica", "Radvaň"): ["97405"],
     ("Banská Bystrica", "Rakytovce"): ["97405"],
     ("Banská Bystrica", "Rudlová"): ["97411"],
     ("Banská Bystrica", "Senica"): ["97401"],
@@ -70,32 +72,119 @@ EARLIER_GEONAMES_PARTS = {
     ("Banská Bystrica", "Sásová"): ["97411"],
     ("Banská Bystrica", "Uľanka"): ["97401"],
     ("Banská Bystrica", "Šalková"): ["97401"],
+    ("Banská Štiavnica", "Banky"): ["96901"],
     ("Banská Štiavnica", "Sitnianska"): ["96901"],
     ("Banská Štiavnica", "Štefultov"): ["96901"],
+    ("Bardejov", "Bardejovská Nová Ves"): ["08501"],
+    ("Bardejov", "Dlhá Lúka"): ["08501"],
     ("Bojnice", "Bojnice-kúpele"): ["97201"],
     ("Bojnice", "Dubnica"): ["97201"],
+    ("Boťany", "Kolónia"): ["07642"],
+    ("Brezno", "Bujakovo"): ["97701"],
     ("Brezno", "Mazorníkovo"): ["97703"],
+    ("Brezno", "Predné Halny"): ["97701"],
+    ("Brezno", "Zadné Halny"): ["97701"],
     ("Budkovce", "Dolný Les"): ["07213"],
+    ("Bánovce nad Bebravou", "Dolné Ozorovce"): ["95701"],
+    ("Bánovce nad Bebravou", "Horné Ozorovce"): ["95703"],
+    ("Bánovce nad Bebravou", "Malé Chlievany"): ["95701"],
     ("Bánovce nad Ondavou", "Piesky"): ["07204"],
+    ("Cinobaňa", "Hrnčiarky"): ["98522"],
+    ("Cinobaňa", "Katarínska Huta"): ["98522"],
+    ("Cinobaňa", "Maša"): ["98522"],
+    ("Cinobaňa", "Turíčky"): ["98522"],
+    ("Cinobaňa", "Žihľava"): ["98545"],
+    ("Dolná Súča", "Polníky"): ["91332"],
+    ("Dolná Súča", "Repákovci"): ["91333"],
+    ("Dolný Lieskov", "Tŕstie"): ["01822"],
     ("Dunajská Streda", "Malé Blahovo"): ["92901"],
+    ("Dunajská Streda", "Mliečany"): ["92901"],
+    ("Galanta", "Javorinka"): ["92501"],
+    ("Galanta", "Nebojsa"): ["92401"],
+    ("Gbely", "Cunín"): ["90848"],
+    ("Handlová", "Morovno"): ["97231"],
+    ("Hlohovec", "Šulekovo"): ["92003"],
+    ("Hnúšťa", "Brádno"): ["98267"],
+    ("Hnúšťa", "Likier"): ["98101"],
+    ("Hnúšťa", "Polom"): ["98101"],
+    ("Hodruša-Hámre", "Banská Hodruša"): ["96663"],
+    ("Hodruša-Hámre", "Dolné Hámre"): ["96661"],
     ("Hodruša-Hámre", "Kopanice"): ["96661"],
+    ("Horná Potôň", "Benkova Potôň"): ["93036"],
+    ("Horná Potôň", "Čečínska Potôň"): ["93036"],
+    ("Horné Hámre", "Kostivrch"): ["96801"],
+    ("Hrnčiarska Ves", "Maštinec"): ["98701"],
+    ("Hrnčiarska Ves", "Pondelok"): ["98013"],
+    ("Hrnčiarska Ves", "Veľká Suchá"): ["98013"],
+    ("Hrušovo", "Ostrany"): ["98026"],
+    ("Hrušovo", "Striežovce"): ["98025"],
     ("Hurbanovo", "Bohatá"): ["94703"],
+    ("Hurbanovo", "Holanovo"): ["94701"],
+    ("Hurbanovo", "Konkoľ"): ["94701"],
+    ("Hurbanovo", "Nová Trstená"): ["94703"],
+    ("Hurbanovo", "Vék"): ["94701"],
+    ("Hurbanovo", "Zelený Háj"): ["94701"],
+    ("Klokočov", "Hlavice"): ["02322"],
+    ("Klokočov", "Hrubý Buk"): ["02352"],
+    ("Klokočov", "Javorová"): ["02322"],
+    ("Klokočov", "Kornica"): ["02322"],
+    ("Klokočov", "Riečky"): ["02322"],
+    ("Klokočov", "Rybárie"): ["02322"],
+    ("Klokočov", "Vrchpredmier"): ["02322"],
+    ("Komárno", "Hadovce"): ["94501"],
+    ("Komárno", "Kava"): ["94501"],
+    ("Komárno", "Lándor"): ["94501"],
+    ("Komárno", "Malá Iža"): ["94501"],
+    ("Komárno", "Nová Osada"): ["94501"],
     ("Komárno", "Nová Stráž"): ["94504"],
     ("Komárno", "Pavel"): ["94504"],
+    ("Komárno", "Veľký Harčáš"): ["94501"],
+    ("Komárno", "Čerhát"): ["94504"],
+    ("Komárno", "Ďulov Dvor"): ["94501"],
+    ("Koprivnica", "Dubie"): ["08645"],
+    ("Kráľová pri Senci", "Bodov"): ["90301"],
+    ("Kysucké Nové Mesto", "Budatínska Lehota"): ["02336"],
+    ("Kysucké Nové Mesto", "Dubie"): ["02401"],
+    ("Kysucké Nové Mesto", "Oškerda"): ["02332"],
+    ("Kútniky", "Heďbeneéte"): ["92901"],
+    ("Kútniky", "Kolónia"): ["92901", "93035"],
+    ("Kútniky", "Töböréte"): ["92901"],
     ("Lehnice", "Malý Lég"): ["93037"],
+    ("Lehnice", "Masníkovo"): ["93036"],
     ("Lehnice", "Sása"): ["93037"],
     ("Lehnice", "Veľký Lég"): ["93037"],
+    ("Levice", "Géňa"): ["93401"],
+    ("Levice", "Horša"): ["93401"],
+    ("Levice", "Kalinčiakovo"): ["93401"],
+    ("Levice", "Krížny Vrch"): ["93401"],
+    ("Levice", "Ladislavov Dvor"): ["93401"],
+    ("Levice", "Malý Kiar"): ["93401"],
+    ("Levice", "Nixbrod"): ["93401"],
+    ("Levice", "Čankov"): ["93401"],
+    ("Lipníky", "Podhrabina"): ["08215"],
+    ("Lipníky", "Taľka"): ["08212"],
     ("Liptovský Mikuláš", "Andice"): ["03101"],
     ("Liptovský Mikuláš", "Benice"): ["03101"],
     ("Liptovský Mikuláš", "Bodice"): ["03101"],
+    ("Liptovský Mikuláš", "Demänová"): ["03101"],
     ("Liptovský Mikuláš", "Iľanovo"): ["03101"],
     ("Liptovský Mikuláš", "Liptovská Ondrašová"): ["03105"],
+    ("Liptovský Mikuláš", "Okoličné"): ["03104"],
+    ("Liptovský Mikuláš", "Palúdzka"): ["03101"],
     ("Liptovský Mikuláš", "Ploštín"): ["03101"],
+    ("Liptovský Mikuláš", "Stošice"): ["03104"],
+    ("Liptovský Mikuláš", "Vitálišovce"): ["03104"],
+    ("Lučenec", "Malá Ves"): ["98401"],
+    ("Lučenec", "Opatová"): ["98401"],
     ("Martin", "Jahodníky"): ["03601"],
     ("Martin", "Košúty"): ["03601"],
     ("Martin", "Podháj"): ["03601"],
     ("Martin", "Priekopa"): ["03861"],
+    ("Martin", "Tomčany"): ["03601"],
     ("Martin", "Záturčie"): ["03601"],
+    ("Myjava", "Turá Lúka"): ["90703"],
+    ("Málaš", "Arma"): ["93541"],
+    ("Nacina Ves", "Vybúchanec"): ["07101"],
     ("Nitra", "Chrenová"): ["94901"],
     ("Nitra", "Dolné Krškany"): ["94905"],
     ("Nitra", "Dražovce"): ["94901"],
@@ -104,43 +193,125 @@ EARLIER_GEONAMES_PARTS = {
     ("Nitra", "Klokočina"): ["94911"],
     ("Nitra", "Kynek"): ["94901"],
     ("Nitra", "Mlynárce"): ["94901"],
+    ("Nitra", "Párovské Háje"): ["94901"],
     ("Nitra", "Zobor"): ["94901"],
     ("Nitra", "Čermáň"): ["94901"],
+    ("Novoť", "Novotský Duľov"): ["02963"],
+    ("Nová Dedina", "Gondovo"): ["93525"],
+    ("Nová Dedina", "Kamenec"): ["93401"],
+    ("Nová Dedina", "Opatová"): ["93525"],
+    ("Nová Dedina", "Tekovská Nová Ves"): ["93525"],
+    ("Nový Život", "Eliášovce"): ["93038"],
+    ("Nový Život", "Tonkovce"): ["93038"],
+    ("Nový Život", "Vojtechovce"): ["93038"],
+    ("Námestovo", "Slanická Osada"): ["02901"],
+    ("Okoč", "Opatovský Sokolec"): ["93028"],
+    ("Orechová Potôň", "Dolná Potôň"): ["93002"],
+    ("Partizánske", "Malé Bielice"): ["95804"],
+    ("Partizánske", "Návojovce"): ["95804"],
+    ("Partizánske", "Veľké Bielice"): ["95804"],
+    ("Petrovany", "Močarmany"): ["08253"],
+    ("Petrovany", "Vysielač"): ["08001"],
     ("Pezinok", "Myslenice"): ["90203"],
+    ("Plavé Vozokany", "Medvecké"): ["93541"],
+    ("Podbrezová", "Chvatimech"): ["97681"],
+    ("Podbrezová", "Lopej"): ["97698"],
+    ("Podbrezová", "Vajsková"): ["97698"],
+    ("Poprad", "Kvetnica"): ["05801"],
     ("Poprad", "Matejovce"): ["05951"],
     ("Poprad", "Spišská Sobota"): ["05801"],
     ("Poprad", "Stráže pod Tatrami"): ["05801"],
     ("Poprad", "Veľká"): ["05801"],
+    ("Považská Bystrica", "Dolný Moštenec"): ["01701"],
+    ("Považská Bystrica", "Horný Moštenec"): ["01701"],
+    ("Považská Bystrica", "Milochov"): ["01706"],
+    ("Považská Bystrica", "Orlové"): ["01701"],
+    ("Považská Bystrica", "Podmanín"): ["01701"],
+    ("Považská Bystrica", "Podvažie"): ["01704"],
+    ("Považská Bystrica", "Považská Teplá"): ["01705"],
+    ("Považská Bystrica", "Považské Podhradie"): ["01704"],
+    ("Považská Bystrica", "Praznov"): ["01701"],
+    ("Považská Bystrica", "Vrtižer"): ["01705"],
     ("Považská Bystrica", "Zemiansky Kvašov"): ["01707"],
+    ("Považská Bystrica", "Šebešťanová"): ["01704"],
+    ("Prešov", "Cemjata"): ["08001"],
     ("Prešov", "Nižná Šebastová"): ["08006"],
     ("Prešov", "Solivar"): ["08005"],
+    ("Prešov", "Vydumanec"): ["08001"],
     ("Prešov", "Šalgovík"): ["08001"],
+    ("Ružomberok", "Biely Potok"): ["03403"],
+    ("Ružomberok", "Hrboltová"): ["03401"],
     ("Ružomberok", "Rybárpole"): ["03401"],
+    ("Ružomberok", "Vlkolínec"): ["03403"],
     ("Ružomberok", "Černová"): ["03406"],
+    ("Sliač", "Hájniky"): ["96231"],
+    ("Sliač", "Rybáre"): ["96231"],
+    ("Sliač", "Sampor"): ["96231"],
+    ("Sliač", "Sliač-kúpele"): ["96231"],
+    ("Spišská Nová Ves", "Novoveská Huta"): ["05331"],
+    ("Topoľčany", "Malé Bedzany"): ["95501"],
+    ("Topoľčany", "Veľké Bedzany"): ["95501"],
     ("Trenčín", "Biskupice"): ["91101"],
     ("Trenčín", "Istebník"): ["91105"],
+    ("Trenčín", "Kubrica"): ["91101"],
     ("Trenčín", "Kubrá"): ["91101"],
     ("Trenčín", "Opatová"): ["91101"],
     ("Trenčín", "Orechové"): ["91105"],
     ("Trenčín", "Zlatovce"): ["91105"],
     ("Trenčín", "Záblatie"): ["91106"],
+    ("Trnava", "Modranka"): ["91705"],
+    ("Uhrovec", "Látkovce"): ["95701"],
     ("Valaská", "Piesok"): ["97681"],
     ("Veľké Teriakovce", "Krásna"): ["98051"],
     ("Veľké Teriakovce", "Malé Teriakovce"): ["98051"],
+    ("Veľké Teriakovce", "Vrbovce nad Rimavou"): ["98052"],
     ("Vranov nad Topľou", "Vranov"): ["09301"],
     ("Vranov nad Topľou", "Čemerné"): ["09303"],
+    ("Vysoké Tatry", "Horný Smokovec"): ["06201"],
+    ("Vysoké Tatry", "Kežmarské Žľaby"): ["05960"],
+    ("Vysoké Tatry", "Nový Smokovec"): ["06201"],
+    ("Vysoké Tatry", "Podbanské"): ["03242"],
+    ("Vysoké Tatry", "Tatranská Kotlina"): ["05954"],
+    ("Vysoké Tatry", "Štrbské Pleso"): ["05985"],
+    ("Vígľaš", "Pstruša"): ["96212"],
+    ("Zemné", "Gúg"): ["94123"],
     ("Zlaté Moravce", "Chyzerovce"): ["95301"],
+    ("Zlaté Moravce", "Prílepy"): ["95305"],
+    ("Zvolen", "Kráľová"): ["96001"],
     ("Zvolen", "Lukové"): ["96221"],
     ("Zvolen", "Môťová"): ["96001"],
     ("Zvolen", "Neresnica"): ["96001"],
     ("Zvolen", "Zolná"): ["96221"],
+    ("Zákopčie", "U Holých"): ["02311"],
+    ("Zákopčie", "U Kordišov"): ["02311"],
+    ("Zákopčie", "U Kľukov"): ["02311"],
+    ("Zákopčie", "U Polievkov"): ["02311"],
+    ("Zákopčie", "U Rulcov"): ["02311"],
+    ("Čadca", "Drahošanka"): ["02201"],
+    ("Čadca", "Horelica"): ["02201"],
+    ("Čadca", "Milošová"): ["02201"],
+    ("Čadca", "Podzávoz"): ["02201"],
+    ("Čadca", "Rieka"): ["02201"],
+    ("Čadca", "U Hluška"): ["02201"],
+    ("Čadca", "Vojty"): ["02201"],
+    ("Čadca", "Čadečka"): ["02201"],
+    ("Ľubotice", "Šarišské Lúky"): ["08006"],
+    ("Šaľa", "Hetméň"): ["92701"],
+    ("Štrba", "Tatranská Štrba"): ["05941"],
+    ("Štrba", "Štrbské Pleso"): ["05985"],
+    ("Žilina", "Brodno"): ["01014"],
     ("Žilina", "Budatín"): ["01003"],
     ("Žilina", "Bytčica"): ["01009"],
     ("Žilina", "Bánová"): ["01004"],
     ("Žilina", "Celulózka"): ["01001"],
+    ("Žilina", "Považský Chlmec"): ["01003"],
     ("Žilina", "Strážov"): ["01001"],
     ("Žilina", "Trnové"): ["01001"],
+    ("Žilina", "Vranie"): ["01014"],
+    ("Žilina", "Zádubnie"): ["01003"],
+    ("Žilina", "Zástranie"): ["01003"],
     ("Žilina", "Závodie"): ["01004"],
+    ("Žilina", "Žilinská Lehota"): ["01001"],
 }
 
 # The boroughs of the two cities whose codes go by street, by their official
@@ -595,6 +766,7 @@ def index_slovak_lists(col):
         if five_digits(row["PSC"]):
             sk.own_codes.setdefault(clean(row["Obec"]).split(" - ")[0], set()).add(
                 five_digits(row["PSC"]))
+    sk.single_buildings = set()     # (town, folded street, code) given to one building
     sk.street_codes = street_codes_by_town(col)
     sk.geonames = geonames_codes(col)
     sk.referred = set()     # (municipality, part) rows that send the reader elsewhere
@@ -615,7 +787,13 @@ def street_codes_by_town(col):
                                                          row["code"]), "code read as %s" % code))
         office = office_of(col, SK_STREETS, row["office_long"], row["office"], row["code"])
         street_codes.setdefault(clean(row["town"]), []).append((code, office, clean(row["street"])))
+        if SINGLE_BUILDING.fullmatch(clean(row["remark"])):
+            col.sk.single_buildings.add((clean(row["town"]), fold_name(row["street"]), code))
     return street_codes
+
+
+# A street-list remark that gives the row's code to one building only.
+SINGLE_BUILDING = re.compile(r"(súpisné )?(číslo|č\.) ?[0-9]+[A-Z]?")
 
 
 def geonames_codes(col):
@@ -815,7 +993,8 @@ def codes_by_street(col, town, target, municipality, part, okres, pair, long_nam
         return [c for c, _, _ in col.sk.street_codes[municipality]]
     town["street_town"] = True
     found = codes_by_name(part, municipality, col.sk.street_codes, col.sk.geonames,
-                          within={c for c, _, _ in col.sk.street_codes.get(municipality, [])})
+                          within={c for c, _, _ in col.sk.street_codes.get(municipality, [])},
+                          single_buildings=col.sk.single_buildings)
     for c, source in found:
         col.add_code(target, c, SK_MUNICIPALITIES, pair)
         col.add_code(target, c, source, (part, c))
@@ -918,7 +1097,7 @@ def part_codes(col, town, part):
     if len(town["codes"]) == 1:
         return [(code, SK_PARTS) for code in town["codes"]]
     return codes_by_name(part, town["name"], col.sk.street_codes, col.sk.geonames,
-                         within=set(town["codes"]))
+                         within=set(town["codes"]), single_buildings=col.sk.single_buildings)
 
 
 def places_from_sk_parts(col):
@@ -958,7 +1137,11 @@ def places_from_sk_parts(col):
         if piece is None:
             piece = listed_without_municipality(col, town, part)
         if piece is None or not piece["codes"]:
-            same = same_part_elsewhere(col, part, municipality, town["codes"])
+            # A town of several codes whose part a source names by its own
+            # town ("Kráľová" of Zvolen) keeps it, though a neighbour's
+            # postal list names a part of that name too.
+            named = part_codes(col, town, part) if len(town["codes"]) > 1 else []
+            same = None if named else same_part_elsewhere(col, part, municipality, town["codes"])
             if same is not None:
                 # One place that the parts list names under two municipalities
                 # ("Podbanské"): it stands once, where the postal list puts it.
@@ -1071,21 +1254,29 @@ def same_part_elsewhere(col, part, municipality, codes=None):
     return None
 
 
-def codes_by_name(part, municipality, street_codes, geonames, within):
-    """Codes that a source gives a part by its name: its own post office or a
-    street of its name in the street list, or GeoNames naming it (the
-    current dump, else the reviewed table of the earlier one).  Returns
+def codes_by_name(part, municipality, street_codes, geonames, within, single_buildings=()):
+    """Codes that a source gives a part by its name, the strongest source
+    first: its own post office or a street of its name in the street list,
+    GeoNames naming it (the current dump, else the reviewed table of the
+    earlier one), and last a street of its name whose code serves a single
+    building ("Radvaň", one building in Tajov's delivery area).  Returns
     (code, source) pairs, limited to `within` (the municipality's codes)."""
-    found = sorted({(c, SK_STREETS) for c, o, s in street_codes.get(municipality, [])
-                    if fold_name(part) in (fold_name(re.sub(r" [0-9]+$", "", o)) if o != municipality
-                                           else "", fold_name(s))})
-    if not found:
-        found = sorted((c, GEONAMES_SK) for c in geonames.get(fold_name(part), set()))
-    found = [(c, s) for c, s in found if c in within]
-    if not found:
-        found = [(c, EARLIER_GEONAMES) for c in EARLIER_GEONAMES_PARTS.get((municipality, part), [])
-                 if c in within]
-    return found
+    by_street = {(c, s) for c, o, s in street_codes.get(municipality, [])
+                 if fold_name(part) in (fold_name(re.sub(r" [0-9]+$", "", o)) if o != municipality
+                                        else "", fold_name(s))}
+    weak = {(c, s) for c, s in by_street
+            if (municipality, fold_name(s), c) in single_buildings
+            and not any(c2 == c and (municipality, fold_name(s2), c2) not in single_buildings
+                        for c2, _, s2 in street_codes.get(municipality, []) if s2 == s)}
+    sources = [sorted({(c, SK_STREETS) for c, s in by_street - weak}),
+               sorted((c, GEONAMES_SK) for c in geonames.get(fold_name(part), set())),
+               [(c, EARLIER_GEONAMES) for c in EARLIER_GEONAMES_PARTS.get((municipality, part), [])],
+               sorted({(c, SK_STREETS) for c, s in weak})]
+    for found in sources:
+        found = [(c, s) for c, s in found if c in within]
+        if found:
+            return found
+    return []
 
 
 def borough_name(city, place):
