@@ -200,34 +200,46 @@ def qualifier_forms(qualifier, customary_only=False, recognisable=False):
                                        customary_only, recognisable):
             yield form
     elif kind == "parts":
-        parts, district = list(qualifier[1]), qualifier[2]
-        tail = "" if district is None else ", " + district
-        yield ",".join(parts) + tail
-        if district is not None:
-            tail = ", " + district_form(district, True)
-            yield ",".join(parts) + tail
-        joined = ",".join(parts)
-        for form in words_from_the_end(joined, False, customary_only=True):
-            joined = form
-            yield joined + tail
-        kept = joined.split(",")
-        while len(kept) > 1:
-            kept = kept[:-1]
-            yield ",".join(kept) + tail
-        for form in words_from_the_end(kept[0], False, customary_only, recognisable):
-            yield form + tail
-        if recognisable:
-            return
-        # At the last, the first word of the first part alone.
-        first_word = qualifier[1][0].split(" ")[0]
-        if first_word != qualifier[1][0]:
-            yield first_word + tail
-            for form in words_from_the_end(first_word, False, customary_only):
-                yield form + tail
-    else:   # a town
-        yield qualifier[1]
+        for form in parts_forms(qualifier, customary_only, recognisable):
+            # A point is never followed by the comma before the district.
+            if not (qualifier[2] is not None and re.search(r"\.,", form)):
+                yield form
+    else:   # the post town of one of two municipalities of a name in a district
+        yield "pošta " + qualifier[1]
         for form in words_from_the_end(qualifier[1], False, customary_only, recognisable):
-            yield form
+            yield "pošta " + form
+
+
+def parts_forms(qualifier, customary_only, recognisable):
+    """The forms of a qualifier that names the parts a code serves (and the
+    district where it must): whole, in customary short forms, with parts
+    left out from the end, then the one part left cut further."""
+    parts, district = list(qualifier[1]), qualifier[2]
+    tail = "" if district is None else ", " + district
+    yield ",".join(parts) + tail
+    if district is not None:
+        tail = ", " + district_form(district, True)
+        yield ",".join(parts) + tail
+    # Before the district's comma the last word stays whole ("Hor. Lhota, ").
+    comma = "," if tail else ""
+    joined = ",".join(parts)
+    for form in words_from_the_end(joined + comma, False, customary_only=True):
+        joined = form[:len(form) - len(comma)]
+        yield joined + tail
+    kept = joined.split(",")
+    while len(kept) > 1:
+        kept = kept[:-1]
+        yield ",".join(kept) + tail
+    for form in words_from_the_end(kept[0] + comma, False, customary_only, recognisable):
+        yield form[:len(form) - len(comma)] + tail
+    if recognisable:
+        return
+    # At the last, the first word of the first part alone.
+    first_word = qualifier[1][0].split(" ")[0]
+    if first_word != qualifier[1][0]:
+        yield first_word + tail
+        for form in words_from_the_end(first_word, False, customary_only):
+            yield form + tail
 
 
 def compose(name, qualifier_text):
@@ -434,14 +446,15 @@ def post_town(place, towns_by_code):
     return candidates[0][1] if candidates else code
 
 
-def with_parts(bare, served, with_district):
+def with_parts(place, bare, served, clashing):
     """The qualifier of a row by code: the parts it serves, and the district
-    only where those parts would not tell the place apart."""
+    where the place's name alone does not say which place it is (its bare
+    row has a qualifier) or those parts would not tell it apart."""
     name, qualifier = bare
     district = None
-    if with_district and qualifier is not None:
-        district = qualifier[1] if qualifier[0] in ("district", "town") else \
-            (qualifier[2] or qualifier[1])
+    if qualifier is not None and (clashing or place["kind"] == "municipality"):
+        district = qualifier[1] if qualifier[0] == "district" else \
+            place["district"] if qualifier[0] == "town" else (qualifier[2] or qualifier[1])
     return name, ("parts", tuple(part_within(part, name) for part in served), district)
 
 
@@ -513,8 +526,15 @@ def make_rows(places, bare, clashing):
     for place in places:
         for code, served in rows_by_code(place, served_order):
             name, qualifier = bare[place["key"]] if served is None else \
-                with_parts(bare[place["key"]], served, place["key"] in clashing)
+                with_parts(place, bare[place["key"]], served, place["key"] in clashing)
             text, form = shorten(name, qualifier)
+            if served is not None and qualifier[2] is not None and place["key"] not in clashing \
+                    and shorten_recognisably(name, qualifier)[0] is None:
+                # The name, a part and the district do not fit together: the
+                # part tells the place apart, as far as 27 characters allow.
+                qualifier = ("parts", qualifier[1], None)
+                text, form = shorten(name, qualifier)
+                place.setdefault("without_district", []).append(code)
             if text is None:
                 problems.append("too long even shortened: %s %s" % (name, qualifier))
                 continue
