@@ -49,6 +49,19 @@ int Brushes(const DriverProcess& process)
     return DriverGdiObjects(process.info.hProcess, DRIVER_GDI_BRUSH);
 }
 
+// The program's own brushes: the pattern brushes made from its 16 x 16 and
+// 128 x 128 bitmaps (a menu makes a small pattern brush of the platform's).
+int PatternBrushes(const DriverProcess& process)
+{
+    DriverGdiTable table;
+    if (!DriverGdiRead(process.info.hProcess, &table))
+        return -1;
+    int count = 0;
+    for (const DriverPatternBrush& brush : DriverGdiPatternBrushes(process.info.hProcess, table))
+        count += (brush.width == 16 && brush.height == 16) || (brush.width == 128 && brush.height == 128);
+    return count;
+}
+
 void RunCase(const std::string& exe, const Case& c)
 {
     char title[200];
@@ -68,6 +81,9 @@ void RunCase(const std::string& exe, const Case& c)
         DriverKill(&process);
         return;
     }
+    // A menu opened on the way makes brushes of the platform's: count from here.
+    int brushesOpen = Brushes(process);
+    DriverCheckEqualInt(PatternBrushes(process), 2, name + ": the program's two pattern brushes with both boxes open");
     HWND order[2] = {c.secondAnsweredFirst ? secondBox : firstBox, c.secondAnsweredFirst ? firstBox : secondBox};
     int answers[2] = {c.secondAnsweredFirst ? c.second : c.first, c.secondAnsweredFirst ? c.first : c.second};
     bool answered = DriverAnswerBox(order[0], answers[0]);
@@ -79,7 +95,8 @@ void RunCase(const std::string& exe, const Case& c)
     DriverCheck(IsWindowVisible(order[1]) != FALSE, name + ": the other box is still open");
     if (yesTaken)
         DriverCheck(!IsWindowVisible(process.dialog), name + ": the window is gone after the Yes");
-    DriverCheckEqualInt(Brushes(process), brushesBefore - (yesTaken ? 2 : 0), name + ": brushes after the first answer");
+    DriverCheckEqualInt(PatternBrushes(process), yesTaken ? 0 : 2, name + ": pattern brushes after the first answer");
+    DriverCheckEqualInt(Brushes(process), brushesOpen - (yesTaken ? 2 : 0), name + ": brushes after the first answer");
     DriverCheck(DriverAnswerBox(order[1], answers[1]), name + ": the second box closes");
     DWORD code = 0;
     if (c.exitCode) {

@@ -125,7 +125,7 @@ void DriverKill(DriverProcess* process)
 {
     if (DriverIsRunning(process)) {
         TerminateProcess(process->info.hProcess, 9999);
-        WaitForSingleObject(process->info.hProcess, 10000);
+        WaitForSingleObject(process->info.hProcess, DRIVER_TIMEOUT * DriverTimeoutScale());
     }
     DriverClose(process);
 }
