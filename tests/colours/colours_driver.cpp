@@ -3,9 +3,9 @@
 //   window     the pixels of the real window (backgrounds, labels, list and
 //              edit text), again after a refused exit, scrolling, minimise
 //              and restore, typing, choosing an item, and when maximised
-//   brushes    the program's two brushes stay the same handles, its GDI
-//              objects do not grow, and a confirmed exit deletes both
-//   exits      two confirmation boxes open at once, answered in each order
+//   brushes    the program's two brushes stay the same handles and its GDI
+//              objects do not grow (that a confirmed exit deletes both is
+//              checked with two boxes at once in tests/robustness/racing_exits.cpp)
 // Usage: colours_driver.exe PATH\orvenda.exe GROUP
 #include "DriverSupport.h"
 #include "resource.h"
@@ -22,7 +22,6 @@ static const COLORREF kWhite = RGB(255, 255, 255);
 static const COLORREF kGreen = RGB(2, 255, 2);
 static const COLORREF kGold = RGB(219, 206, 23);
 
-static const char kConfirmCaption[] = "Potvrzení ukončení";
 static const DWORD kTimeout = DRIVER_TIMEOUT;
 
 static std::string g_programPath;
@@ -121,8 +120,8 @@ static void TestResources()
     if (!DriverCheck(module != NULL, "program opened as a data file", g_programPath))
         return;
     const BitmapExpectation bitmaps[] = {
-        {108, "dialog pattern (108)", 16, 768, 808, 0xFF, 0x00, 0x40},
-        {103, "label pattern (103)", 128, 49152, 49192, 0x00, 0x00, 0x00},
+        {IDB_DIALOG_PATTERN, "dialog pattern", 16, 768, 808, 0xFF, 0x00, 0x40},
+        {IDB_LABEL_PATTERN, "label pattern", 128, 49152, 49192, 0x00, 0x00, 0x00},
     };
     for (const BitmapExpectation& bitmap : bitmaps)
         CheckBitmapResource(module, bitmap);
@@ -144,10 +143,8 @@ static bool StartProgram(Window* window)
 {
     ZeroMemory(window, sizeof *window);
     if (!DriverCheck(DriverStartProgram(g_programPath.c_str(), NULL, &window->process),
-                     "program starts and shows its dialog", g_programPath)) {
-        DriverKill(&window->process);
+                     "program starts and shows its dialog", g_programPath))
         return false;
-    }
     window->dialog = window->process.dialog;
     std::vector<HWND> statics = DriverChildren(window->dialog, "Static");
     if (!DriverCheck(statics.size() == 2, "dialog has two labels", std::to_string(statics.size()) + " labels")) {
@@ -169,16 +166,10 @@ static DWORD Pid(const Window& window)
     return window.process.info.dwProcessId;
 }
 
-static void PostCommand(HWND window, WORD command)
-{
-    PostMessageA(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
-}
-
 // Asks for the exit and refuses it: the box must come and go.
 static bool RefuseExit(Window* window)
 {
-    PostCommand(window->dialog, IDCANCEL);
-    HWND box = DriverWaitForMessageBox(Pid(*window), kConfirmCaption, NULL, kTimeout);
+    HWND box = DriverAskExit(window->process, DRIVER_EXIT_CANCEL_COMMAND, NULL);
     if (!DriverCheck(box != NULL, "confirmation box opens"))
         return false;
     return DriverCheck(DriverAnswerBox(box, IDNO), "No closes the confirmation box");
@@ -187,10 +178,9 @@ static bool RefuseExit(Window* window)
 // Ends the program through a confirmed exit and checks its exit code.
 static void ConfirmExit(Window* window, const char* context)
 {
-    PostCommand(window->dialog, IDCANCEL);
-    HWND box = DriverWaitForMessageBox(Pid(*window), kConfirmCaption, NULL, kTimeout);
+    HWND box = DriverAskExit(window->process, DRIVER_EXIT_CANCEL_COMMAND, NULL);
     if (DriverCheck(box != NULL, std::string(context) + ": confirmation box opens"))
-        DriverAnswerBox(box, IDYES);
+        DriverCheck(DriverAnswerBox(box, IDYES), std::string(context) + ": Yes closes the confirmation box");
     DWORD code = 0;
     if (DriverCheck(DriverWaitForExit(&window->process, kTimeout, &code), std::string(context) + ": program ends"))
         DriverCheckEqualInt(code, IDCANCEL, std::string(context) + ": exit code");
@@ -398,7 +388,7 @@ static void CheckColours(const Window& window, const std::string& when, bool wan
 {
     Look look;
     LookWait wait = {&window, &look, wantEditText};
-    DriverWaitUntil(LookIsRight, &wait, kTimeout);
+    DriverWaitUntil([&] { return LookIsRight((void*)(&wait)); }, kTimeout);
     if (!DriverCheck(!look.image.pixels.empty(), when + ": window captured"))
         return;
     static int saved;
@@ -484,14 +474,15 @@ static void TestWindow()
             DriverCheck(moved > 0, std::string("list ") + std::to_string(i) + " scrolls",
                         "top index moved by " + std::to_string(moved));
         else
-            DriverLog("list %d has only %d items and scrolled by %d lines", i, count, moved);
+            DriverSkip(std::string("list ") + std::to_string(i) + " scrolls",
+                       "it has only " + std::to_string(count) + " items, fewer than a page");
     }
     CheckColours(window, "after scrolling both lists", false);
 
     SystemCommand(window.dialog, SC_MINIMIZE);
-    if (DriverCheck(DriverWaitUntil(IsIconicWindow, window.dialog, kTimeout), "window minimises")) {
+    if (DriverCheck(DriverWaitUntil([&] { return IsIconicWindow((void*)(window.dialog)); }, kTimeout), "window minimises")) {
         SystemCommand(window.dialog, SC_RESTORE);
-        if (DriverCheck(DriverWaitUntil(IsRestoredWindow, window.dialog, kTimeout), "window restores"))
+        if (DriverCheck(DriverWaitUntil([&] { return IsRestoredWindow((void*)(window.dialog)); }, kTimeout), "window restores"))
             CheckColours(window, "after minimise and restore", false);
     }
 
@@ -528,10 +519,10 @@ static void TestWindow()
     ZoomWait zoom = {window.dialog, {0, 0, 0, 0}};
     GetClientRect(window.dialog, &zoom.normal);
     SystemCommand(window.dialog, SC_MAXIMIZE);
-    if (DriverCheck(DriverWaitUntil(IsZoomedAndLarger, &zoom, kTimeout), "window maximises to a larger client area")) {
+    if (DriverCheck(DriverWaitUntil([&] { return IsZoomedAndLarger((void*)(&zoom)); }, kTimeout), "window maximises to a larger client area")) {
         CheckColours(window, "maximised", true);
         SystemCommand(window.dialog, SC_RESTORE);
-        DriverWaitUntil(IsRestoredWindow, window.dialog, kTimeout);
+        DriverWaitUntil([&] { return IsRestoredWindow((void*)(window.dialog)); }, kTimeout);
     }
     ConfirmExit(&window, "window test");
 }
@@ -636,48 +627,7 @@ static bool NothingToPaint(void* context)
 static bool Repaint(const Window& window)
 {
     RedrawWindow(window.dialog, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    return DriverWaitUntil(NothingToPaint, (void*)&window, kTimeout);
-}
-
-// Ways of asking for the exit from the keyboard, as a person would.
-enum ExitRequest { REQUEST_ESC, REQUEST_ALT_F4, REQUEST_MENU };
-
-static const char* RequestName(ExitRequest request)
-{
-    return request == REQUEST_ESC ? "Esc" : request == REQUEST_ALT_F4 ? "Alt+F4" : "menu Program > Exit";
-}
-
-// Asks for the exit in the dialog and waits for a confirmation box other
-// than `open` (the one already open, or NULL).
-static bool DialogInFront(void* context)
-{
-    return GetForegroundWindow() == (HWND)context;
-}
-
-static HWND RequestExit(Window* window, ExitRequest request, HWND open)
-{
-    // A click on the dialog's corner (a box stands in its middle) brings it
-    // to the front, which a box without owner allows.
-    if (GetForegroundWindow() != window->dialog) {
-        DriverClick(window->dialog, 2, 2);
-        DriverWaitUntil(DialogInFront, window->dialog, kTimeout);
-    }
-    if (request == REQUEST_ESC) {
-        DriverKey(VK_ESCAPE);
-    } else if (request == REQUEST_ALT_F4) {
-        DriverKey(VK_F4, DRIVER_ALT);
-    } else {
-        DriverKey('P', DRIVER_ALT);
-        if (!DriverWaitForTopWindow(Pid(*window), "#32768", NULL, NULL, kTimeout))
-            return NULL;
-        DriverKey('U');
-    }
-    return DriverWaitForMessageBox(Pid(*window), kConfirmCaption, open, kTimeout);
-}
-
-static bool DialogHidden(void* context)
-{
-    return !IsWindowVisible((HWND)context);
+    return DriverWaitUntil([&] { return NothingToPaint((void*)((void*)&window)); }, kTimeout);
 }
 
 // One round of what makes the program paint: repaint everything, refuse an
@@ -690,9 +640,9 @@ static bool RunRound(Window& window)
         DriverSend(window.lists[i], WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
     }
     SystemCommand(window.dialog, SC_MINIMIZE);
-    ok = ok && DriverWaitUntil(IsIconicWindow, window.dialog, kTimeout);
+    ok = ok && DriverWaitUntil([&] { return IsIconicWindow((void*)(window.dialog)); }, kTimeout);
     SystemCommand(window.dialog, SC_RESTORE);
-    ok = ok && DriverWaitUntil(IsRestoredWindow, window.dialog, kTimeout);
+    ok = ok && DriverWaitUntil([&] { return IsRestoredWindow((void*)(window.dialog)); }, kTimeout);
     return ok && Repaint(window);
 }
 
@@ -705,7 +655,6 @@ static DriverGdiCensus SettledCensus(HANDLE process)
         ProgramBrushes seen = LookAtBrushes(process);
         if (look == 0 || seen.census.total < fewest.total)
             fewest = seen.census;
-        DriverPause(50);
     }
     return fewest;
 }
@@ -752,107 +701,15 @@ static void TestBrushes()
                 DriverGdiText(base) + " after the first round, " + DriverGdiText(later) + " at the end");
     CheckColours(window, "after the rounds", false);
 
-    // A confirmed exit while a second confirmation box is open: the inner
-    // box's Yes deletes both brushes; the dialog still exists (the outer box
-    // still waits), the outer box's Yes deletes nothing more.
-    HWND outer = RequestExit(&window, REQUEST_ESC, NULL);
-    HWND inner = outer ? RequestExit(&window, REQUEST_MENU, outer) : NULL;
-    if (!DriverCheck(outer && inner, "two confirmation boxes open at once")) {
-        DriverKill(&window.process);
-        return;
-    }
-    ProgramBrushes before = LookAtBrushes(process);
-    DriverAnswerBox(inner, IDYES);
-    DriverCheck(DriverWaitUntil(DialogHidden, window.dialog, kTimeout), "the dialog is ended by the inner Yes");
-    ProgramBrushes after = LookAtBrushes(process);
-    DriverLog("before the confirmed exit: %s", BrushesText(before).c_str());
-    DriverLog("after it, outer box still open: %s", BrushesText(after).c_str());
-    DriverCheck(SameBrushes(before, start) && NoBrushes(after), "the confirmed exit deletes both brushes",
-                BrushesText(after));
-    DriverCheck(after.census.brushes == before.census.brushes - 2, "the confirmed exit deletes no other brush",
-                DriverGdiText(before.census) + " before, " + DriverGdiText(after.census) + " after");
-    DriverCheck(DriverIsRunning(&window.process) && IsWindowVisible(outer),
-                "the outer box stays open after the inner Yes");
-    DriverAnswerBox(outer, IDYES);
-    DWORD code = 0;
-    if (DriverCheck(DriverWaitForExit(&window.process, kTimeout, &code), "program ends after the outer Yes"))
-        DriverCheckEqualInt(code, IDM_EXIT, "exit code is the command of the box answered first");
-    DriverKill(&window.process);
-}
-
-// ---- Two confirmation boxes at once ------------------------------------------------
-
-struct RacingCase {
-    const char* name;
-    ExitRequest first;   // opens the outer box
-    ExitRequest second;  // opens the inner box while the outer one is open
-    bool innerFirst;     // which box is answered first
-    int firstAnswer;
-    int secondAnswer;
-    bool brushesGone;  // after the first answer
-    DWORD exitCode;
-};
-
-// The inner box's message loop runs inside the outer box's, so the outer
-// box's answer only reaches the program once the inner box is closed.
-static const RacingCase kRacingCases[] = {
-    {"outer Yes first", REQUEST_ESC, REQUEST_MENU, false, IDYES, IDYES, false, IDM_EXIT},
-    {"inner No, outer Yes", REQUEST_ESC, REQUEST_MENU, true, IDNO, IDYES, false, IDCANCEL},
-    {"inner Yes, outer No", REQUEST_ESC, REQUEST_MENU, true, IDYES, IDNO, true, IDM_EXIT},
-    {"menu first; inner Yes, outer Yes", REQUEST_MENU, REQUEST_ALT_F4, true, IDYES, IDYES, true, IDCANCEL},
-};
-
-static bool BrushesGone(void* process)
-{
-    return NoBrushes(LookAtBrushes((HANDLE)process));
-}
-
-static void RunRacingCase(const RacingCase& test)
-{
-    const std::string name = std::string(test.name) + " (" + RequestName(test.first) + ", then " +
-                             RequestName(test.second) + ")";
-    Window window;
-    if (!StartProgram(&window))
-        return;
-    HANDLE process = window.process.info.hProcess;
-    HWND outer = RequestExit(&window, test.first, NULL);
-    HWND inner = outer ? RequestExit(&window, test.second, outer) : NULL;
-    if (!DriverCheck(outer && inner, name + ": two confirmation boxes open")) {
-        DriverKill(&window.process);
-        return;
-    }
-    HWND answeredFirst = test.innerFirst ? inner : outer;
-    HWND answeredSecond = test.innerFirst ? outer : inner;
-    DriverCheck(DriverAnswerBox(answeredFirst, test.firstAnswer), name + ": first box closes");
-    // Let the program act on the answer before looking: the dialog takes
-    // this message only once the answered box's call has returned.
-    DriverSync(window.dialog, kTimeout);
-    if (test.brushesGone)
-        DriverWaitUntil(BrushesGone, process, kTimeout);
-    ProgramBrushes seen = LookAtBrushes(process);
-    DriverCheck(test.brushesGone ? NoBrushes(seen) : OneOfEach(seen),
-                name + (test.brushesGone ? ": brushes deleted after the first answer"
-                                         : ": brushes still there after the first answer"),
-                BrushesText(seen));
-    DriverCheck(DriverIsRunning(&window.process) && IsWindowVisible(answeredSecond),
-                name + ": the other box is still open");
-    DriverAnswerBox(answeredSecond, test.secondAnswer);
-    DWORD code = 0;
-    if (DriverCheck(DriverWaitForExit(&window.process, kTimeout, &code), name + ": program ends"))
-        DriverCheckEqualInt(code, test.exitCode, name + ": exit code");
-    DriverKill(&window.process);
-}
-
-static void TestExits()
-{
-    for (const RacingCase& test : kRacingCases)
-        RunRacingCase(test);
+    // A confirmed exit deletes both brushes: tests/robustness/racing_exits.cpp
+    // looks at them between the answers of two boxes open at once.
+    ConfirmExit(&window, "brushes test");
 }
 
 int main(int argc, char** argv)
 {
     std::vector<std::string> arguments =
-        DriverArguments(argc, argv, 2, "colours_driver.exe PATH\\orvenda.exe resources|window|brushes|exits");
+        DriverArguments(argc, argv, 2, "colours_driver.exe PATH\\orvenda.exe resources|window|brushes");
     g_programPath = arguments[0];
     const std::string& group = arguments[1];
     if (group == "resources")
@@ -861,8 +718,6 @@ int main(int argc, char** argv)
         TestWindow();
     else if (group == "brushes")
         TestBrushes();
-    else if (group == "exits")
-        TestExits();
     else {
         fprintf(stderr, "unknown group %s\n", group.c_str());
         return 2;

@@ -8,7 +8,7 @@
 // any one, for the lines whose wording is the program's own.
 static const char* const kAboutLines[] = {
     "Version ",
-    kCaption,
+    kMainCaption,
     "",
     "Program je stále ve fázi testování, proto autor nenese žádnou odpovědnost za případné chyby způsobené programem.",
     "*Česká pošta*Slovenská pošta*",  // the data's sources
@@ -85,11 +85,6 @@ static void CheckLines(HWND box, const char* const* expected, const std::string&
                     "got \"" + DriverShow(lines[i]) + "\", expected \"" + DriverShow(expected[i]) + "\"");
 }
 
-static bool Enabled(void* window)
-{
-    return IsWindowEnabled((HWND)window) != FALSE;
-}
-
 static void CheckBoxCase(const DriverProcess& process, const BoxCase& c)
 {
     std::string name = std::string("\"") + DriverUtf8(c.caption) + "\" box " + c.how;
@@ -109,7 +104,7 @@ static void CheckBoxCase(const DriverProcess& process, const BoxCase& c)
     CheckBoxIcon(box, MB_ICONINFORMATION, name);
     DriverKey(VK_RETURN);
     DriverCheck(DriverWaitWindowGone(box, DRIVER_TIMEOUT), name + ": Enter closes it");
-    DriverCheck(DriverWaitUntil(Enabled, process.dialog, DRIVER_TIMEOUT) && DriverIsRunning(&process),
+    DriverCheck(DriverWaitUntil([&] { return IsWindowEnabled(process.dialog) != FALSE; }, DRIVER_TIMEOUT) && DriverIsRunning(&process),
                 name + ": main window open and enabled again");
     CheckStateKept(codeBefore, process.combos[DRIVER_CODE], name + ", code list");
     CheckStateKept(placeBefore, process.combos[DRIVER_PLACE], name + ", place list");
@@ -128,6 +123,7 @@ static void CheckEnterInWindow(const DriverProcess& process)
     bool handled = DriverWaitEditText(place, "Abr", DRIVER_TIMEOUT);
     DriverCheck(handled && DriverIsRunning(&process) && IsWindowVisible(process.dialog),
                 "Enter in the main window closes nothing");
+    DriverCheck(handled, "a key typed after Enter reaches the field");
     DriverCheckEqualInt(DriverOtherWindows(process).size(), 0, "Enter in the main window opens no box");
 }
 

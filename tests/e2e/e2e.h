@@ -12,15 +12,10 @@
 
 extern const char* g_exePath;
 
-const char kCaption[] = "Orvenda 1.0.0";
-const char kConfirmCaption[] = "Potvrzení ukončení";
-const char kConfirmText[] = "Opravdu si přeješ ukončit tento program?";
-const char kAboutCaption[] = "O programu ";
-const char kGuideCaption[] = "Návod";
-
-// Starts the program (with a command line tail, or NULL), checks that its
-// window comes up with the caption, and brings it to the foreground.
-bool StartProgram(const char* args, DriverProcess* process);
+// Starts the program (with a command line tail, or NULL) with
+// DriverStartProgram and records the start as a check.
+#define StartProgram(args, process) \
+    DriverCheck(DriverStartProgram(g_exePath, args, process), "program starts and shows its window", g_exePath)
 
 // The items of a list, read once per control: reading the whole table
 // across processes takes long on a loaded machine, and the items never
@@ -36,10 +31,8 @@ bool InTable(int list, const std::string& text);
 // The top index that brings item `index` to the top as far as the list can scroll.
 int ExpectedTop(HWND combo, int index);
 // Checks that a list shows what it showed before an action.
-void CheckStateKept(const DriverListState& before, HWND combo, const std::string& what);
-// True under Wine, whose controls differ from Windows' in a few known ways
-// that the groups report instead of counting.
-bool RunningUnderWine();
+#define CheckStateKept(...) CheckStateKeptAt(DRIVER_HERE, __VA_ARGS__)
+void CheckStateKeptAt(DriverWhere where, const DriverListState& before, HWND combo, const std::string& what);
 // Opens a menu item with the keyboard: Alt+letter opens the bar entry, the
 // item's access key chooses it.
 void MenuByKeyboard(char barKey, char itemKey);
@@ -47,7 +40,8 @@ void MenuByKeyboard(char barKey, char itemKey);
 std::vector<std::string> Lines(const std::string& text);
 // Checks that a message box shows the standard icon (MB_ICONQUESTION, ...),
 // waiting for it to be painted.
-void CheckBoxIcon(HWND box, UINT expected, const std::string& name);
+#define CheckBoxIcon(...) CheckBoxIconAt(DRIVER_HERE, __VA_ARGS__)
+void CheckBoxIconAt(DriverWhere where, HWND box, UINT expected, const std::string& name);
 
 // The groups.
 void CheckWindow();

@@ -7,8 +7,8 @@
 #include "e2e.h"
 
 // Items that must stand in this order (not necessarily next to each other:
-// the table may hold names between them); a case is left out, and says so,
-// when the table lacks one of its items.
+// the table may hold names between them). Every item must be in the table:
+// a case whose item is gone fails and names it.
 struct OrderCase {
     int list;
     const char* items[5];
@@ -17,21 +17,22 @@ struct OrderCase {
 static const OrderCase kOrderCases[] = {
     // accents decide only at ties: Báb before Babice
     {DRIVER_PLACE, {"Aš 35201 ", "Báb 95134 ", "Babice (Praha-východ)  25101 "}},
-    // "(" before digits: a name with a qualifier before the plain name
-    {DRIVER_PLACE, {"Sušany (Rim. Sobota)  98013 ", "Sušany 98013 "}},
-    {DRIVER_PLACE, {"Trnava (Třebíč)  67401 ", "Trnava (Zlín)  76318 ", "Trnava 1 91701 ", "Trnava 5 91705 ", "Trnava 91700 "}},
-    {DRIVER_CODE, {"98013 Sušany", "98013 Sušany (Rim. Sobota) "}},
+    // "(" before digits: a name with a qualifier, then with a number, then plain
+    {DRIVER_PLACE, {"Trnava (Třebíč)  67401 ", "Trnava (Zlín)  76318 ", "Trnava 1 91701 ", "Trnava 5 91705 ", "Trnava 91701 "}},
+    {DRIVER_PLACE, {"Hradec Králové (Věkoše)  50302 ", "Hradec Králové 50002 "}},
+    // in the code list the plain name is the shorter text of the same code
+    {DRIVER_CODE, {"53901 Kameničky", "53901 Kameničky (Trhová Kamenice) "}},
     // numbers inside names compare digit by digit
-    {DRIVER_PLACE, {"Brno 19 (Heršpice)  61900 ", "Brno 2 (Město)  60200 ", "Brno 20 (Ivanovice)  62000 ", "Brno 28 (Líšeň)  62800 ", "Brno 3 (St. Brno)  60300 "}},
-    // case is ignored
-    {DRIVER_PLACE, {"Trhové mýto 93013 ", "Trhové Sviny 37401 "}},
+    {DRIVER_PLACE, {"Banská Bystrica 1 97401 ", "Banská Bystrica 11 97411 ", "Banská Bystrica 4 97404 ", "Banská Bystrica 5 97405 ", "Banská Bystrica 9 97409 "}},
+    // case is ignored: "u" before "V"
+    {DRIVER_PLACE, {"Černá u Bohdanče 53341 ", "Černá Voda 79054 "}},
     // ch is one letter after h
     {DRIVER_PLACE, {"Hýskov 26706 ", "Chabařovice 40317 "}},
-    {DRIVER_PLACE, {"Chlum (Hradec Králové)  50312 ", "Chlum (Chrudim)  53962 "}},
-    // a hyphen is passed over
-    {DRIVER_PLACE, {"Jaroměřice 56944 ", "Jaroměřice nad Rokytnou 67551 ", "Jaroměř-město 55100 "}},
+    {DRIVER_PLACE, {"Chlum (Hořice, Jičín)  50801 ", "Chlum (Chlum-Korouhvice)  59265 ", "Chlum (Jistebnice)  39133 "}},
+    // a hyphen is passed over, a blank is not
+    {DRIVER_PLACE, {"Hradec nad Svitavou 56901 ", "Hradecko 33141 ", "Hradec-Nová Ves 79084 "}},
     // one code's entries by place
-    {DRIVER_CODE, {"66902 Bohutice", "66902 Havraníky", "66902 Konice (Znojmo) ", "66902 Lukov (Znojmo) ", "66902 Mašovice"}},
+    {DRIVER_CODE, {"66902 Bezkov", "66902 Havraníky", "66902 Konice (Znojmo) ", "66902 Lukov (Znojmo) ", "66902 Mašovice"}},
     {DRIVER_CODE, {"01001 Celulózka", "01001 Žilina 1", "03822 Abramová", "35201 Aš", "98044 Abovce"}},
     {DRIVER_PLACE, {"Abovce 98044 ", "Abramová 03822 ", "Albrechtice (Karviná)  73543 ", "Chabařovice 40317 ", "Žilina 1 01001 "}},
     // a municipality's plain row after the qualified rows of its name
@@ -76,12 +77,10 @@ static void CheckCzechOrder(const std::vector<std::string>& items, int list)
 
 static void CheckOrderCase(const std::vector<std::string>& items, const OrderCase& c)
 {
+    std::string name = std::string(ListName(c.list)) + ", order case from \"" + DriverUtf8(c.items[0]) + "\"";
     for (const char* item : c.items)
-        if (item && !InTable(c.list, item)) {
-            DriverLog("  order case from \"%s\" left out: the table lacks \"%s\"", DriverUtf8(c.items[0]).c_str(),
-                      DriverUtf8(item).c_str());
+        if (item && !DriverCheck(InTable(c.list, item), name + ": the table holds \"" + DriverUtf8(item) + "\""))
             return;
-        }
     for (int k = 1; k < 5 && c.items[k]; ++k) {
         int before = IndexOf(items, c.items[k - 1]);
         int after = IndexOf(items, c.items[k]);
@@ -92,19 +91,22 @@ static void CheckOrderCase(const std::vector<std::string>& items, const OrderCas
     }
 }
 
-// Doubled entries of the table stand one right after the other.
+// Doubled entries of the table stand one right after the other: as many
+// pairs of equal neighbours in the list as the table has doubled items.
 static void CheckDoubled(const std::vector<std::string>& items, int list)
 {
     std::vector<std::string> table(DriverTableItems(list), DriverTableItems(list) + kPostalEntryCount);
     std::sort(table.begin(), table.end());
-    for (size_t i = 1; i < table.size(); ++i) {
-        if (table[i] != table[i - 1] || (i >= 2 && table[i - 2] == table[i]))
-            continue;
-        int first = IndexOf(items, table[i]);
-        DriverCheck(first >= 0 && size_t(first) + 1 < items.size() && items[size_t(first) + 1] == table[i],
-                    std::string(ListName(list)) + ": doubled \"" + DriverShow(table[i]) + "\" stands twice together",
-                    "first at " + std::to_string(first));
-    }
+    int doubled = 0, together = 0;
+    for (size_t i = 1; i < table.size(); ++i)
+        doubled += table[i] == table[i - 1];
+    for (size_t i = 1; i < items.size(); ++i)
+        if (items[i] == items[i - 1])
+            ++together;
+        else if (std::find(items.begin() + long(i) + 1, items.end(), items[i - 1]) != items.end())
+            DriverLog("  doubled \"%s\" does not stand twice together", DriverShow(items[i - 1]).c_str());
+    DriverCheckEqualInt(together, doubled,
+                        std::string(ListName(list)) + ": doubled items stand twice together (equal neighbours)");
 }
 
 // The lowest and highest index of the items beginning with the letters.

@@ -4,7 +4,8 @@
 //
 // Usage: driver.exe PATH\orvenda.exe [group...]
 // Groups: window lists typing boxes closing (all when none is named).
-// Closing line: "N passed, N failed"; exit code 1 on any failure.
+// Closing line: "N passed, F failed, K known platform limits, S skipped";
+// exit code 1 on any failure or skip.
 #include <algorithm>
 #include <cstdio>
 
@@ -12,18 +13,6 @@
 #include "e2e.h"
 
 const char* g_exePath;
-
-bool StartProgram(const char* args, DriverProcess* process)
-{
-    if (!DriverCheck(DriverStartProgram(g_exePath, args, process), "program starts and shows its window", g_exePath)) {
-        DriverKill(process);
-        return false;
-    }
-    // The window is shown only after both lists are filled; wait for the
-    // platform to finish showing it and give it the focus.
-    DriverCheck(DriverActivate(process->dialog, DRIVER_TIMEOUT), "main window comes to the foreground");
-    return true;
-}
 
 const std::vector<std::string>& ListItems(HWND combo)
 {
@@ -79,19 +68,13 @@ int ExpectedTop(HWND combo, int index)
     return std::max(0, std::min(index, DriverComboLastTop(combo)));
 }
 
-void CheckStateKept(const DriverListState& before, HWND combo, const std::string& what)
+void CheckStateKeptAt(DriverWhere where, const DriverListState& before, HWND combo, const std::string& what)
 {
     DriverListState after = DriverReadListState(combo);
-    DriverCheckEqual(after.editText, before.editText, what + ": edit text kept");
-    DriverCheckEqualInt(after.top, before.top, what + ": top line kept");
-    DriverCheckEqualInt(after.selection, before.selection, what + ": selection kept");
-    DriverCheckEqualInt(after.count, before.count, what + ": item count kept");
-}
-
-bool RunningUnderWine()
-{
-    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version") != NULL;
+    DriverCheckEqualAt(where, after.editText, before.editText, what + ": edit text kept");
+    DriverCheckEqualIntAt(where, after.top, before.top, what + ": top line kept");
+    DriverCheckEqualIntAt(where, after.selection, before.selection, what + ": selection kept");
+    DriverCheckEqualIntAt(where, after.count, before.count, what + ": item count kept");
 }
 
 void MenuByKeyboard(char barKey, char itemKey)
@@ -113,20 +96,6 @@ std::vector<std::string> Lines(const std::string& text)
     }
 }
 
-struct IconWait {
-    HWND box;
-    UINT expected;
-    UINT shown;
-    std::string detail;
-};
-
-static bool IconShown(void* context)
-{
-    IconWait* wait = (IconWait*)context;
-    wait->shown = DriverMessageBoxIcon(wait->box, &wait->detail);
-    return wait->shown == wait->expected;
-}
-
 static const char* IconName(UINT icon)
 {
     switch (icon) {
@@ -138,12 +107,13 @@ static const char* IconName(UINT icon)
     }
 }
 
-void CheckBoxIcon(HWND box, UINT expected, const std::string& name)
+void CheckBoxIconAt(DriverWhere where, HWND box, UINT expected, const std::string& name)
 {
-    IconWait wait = {box, expected, 0, std::string()};
-    DriverWaitUntil(IconShown, &wait, DRIVER_TIMEOUT);
-    DriverCheck(wait.shown == expected, name + ": " + IconName(expected) + " icon",
-                std::string("shows ") + IconName(wait.shown) + " (" + wait.detail + ")");
+    UINT shown = 0;
+    std::string detail;
+    DriverWaitUntil([&] { return (shown = DriverMessageBoxIcon(box, &detail)) == expected; }, DRIVER_TIMEOUT);
+    DriverCheckAt(where, shown == expected, name + ": " + IconName(expected) + " icon",
+                  std::string("shows ") + IconName(shown) + " (" + detail + ")");
 }
 
 int main(int argc, char** argv)

@@ -10,14 +10,14 @@
 struct TypingCase {
     int list;
     const char* typed;
-    const char* pinned;  // an item beginning with the text, where the table holds it (NULL: none)
+    const char* pinned;  // an item of the table beginning with the text (NULL: none)
 };
 
 static const TypingCase kTypingCases[] = {
-    {DRIVER_CODE, "0", "01000 Žilina-mesto"},
+    {DRIVER_CODE, "0", "01001 Celulózka"},
     {DRIVER_CODE, "97", "97101 Cigeľ"},
-    {DRIVER_CODE, "26215", "26215 Borotice"},
-    {DRIVER_CODE, "26215 Ž", "26215 Županovice"},
+    {DRIVER_CODE, "26215", "26215 Borotice (Příbram) "},
+    {DRIVER_CODE, "01001 Ž", "01001 Žilina 1"},
     {DRIVER_CODE, "352016", NULL},  // six digits
     {DRIVER_CODE, "a", NULL},       // a letter first
     {DRIVER_CODE, "26 215", NULL},  // a blank inside the code
@@ -32,17 +32,17 @@ static const TypingCase kTypingCases[] = {
     {DRIVER_PLACE, "c", "Cabaj-Čápor 95117 "},
     {DRIVER_PLACE, "B", "Báb 95134 "},
     {DRIVER_PLACE, "Ba", "Babice (Praha-východ)  25101 "},
-    {DRIVER_PLACE, "Borotice", "Borotice 26215 "},
+    {DRIVER_PLACE, "Borotice", "Borotice (Čelina,Dražetice)  26203 "},
     {DRIVER_PLACE, "Albrechtice (Karviná) 7", NULL},  // one blank: the item has two
     {DRIVER_PLACE, "Albrechtice (Karviná)  7", "Albrechtice (Karviná)  73543 "},
-    {DRIVER_PLACE, "Trnava 9", "Trnava 91700 "},
+    {DRIVER_PLACE, "Trnava 9", "Trnava 91701 "},
     {DRIVER_PLACE, "Qwx", NULL},
 };
 
 struct ChoiceCase {
     int list;
-    const char* pinned;  // chosen when the table holds it, else derived below
-    bool endsInBlank;    // what to derive: an item with or without a final blank
+    const char* pinned;  // an item of the table
+    bool endsInBlank;    // what the case covers: an item with or without a final blank
 };
 
 static const ChoiceCase kChoiceCases[] = {
@@ -67,27 +67,25 @@ static bool MatchNeedsNonAsciiFolding(const std::string& typed, const std::strin
 }
 
 // Where the list stands after the text was typed: its first item beginning
-// with the text on top, or, when none does, every item still there.
+// with the text on top, or, when none does, every item still there. Wine's
+// list search folds only ASCII letters to capitals, so "ž" finds nothing
+// there while "Ž" finds the Ž names; the Windows list finds both.
 static void CheckSearch(HWND combo, const std::vector<std::string>& items, const std::string& typed,
                         const std::string& name)
 {
     int found = FirstBeginningWith(items, typed);
-    if (found >= 0 && RunningUnderWine() && MatchNeedsNonAsciiFolding(typed, items[size_t(found)])) {
-        // Wine's list search folds only ASCII letters to capitals, so "ž"
-        // finds nothing there while "Ž" finds the Ž names; the Windows list
-        // finds both. Reported, not counted.
-        DriverLog("KNOWN WINE LIMITATION %s: the list search does not fold \"%s\" to capitals", name.c_str(),
-                  DriverUtf8(typed).c_str());
-    } else if (found < 0) {
+    if (found < 0) {
         DriverCheckEqualInt(DriverComboCount(combo), int(items.size()), name + ": list keeps every item");
-    } else {
-        int top = ExpectedTop(combo, found);
-        bool reached = DriverWaitTopIndex(combo, top, DRIVER_TIMEOUT);
-        int actual = DriverComboTopIndex(combo);
-        DriverCheck(reached, name + ": first match brought to the top",
-                    "top line " + std::to_string(actual) + " \"" + DriverShow(DriverComboItem(combo, actual)) +
-                        "\", expected " + std::to_string(top) + " \"" + DriverShow(items[size_t(found)]) + "\"");
+        return;
     }
+    int top = ExpectedTop(combo, found);
+    bool reached = DriverWaitTopIndex(combo, top, DRIVER_TIMEOUT);
+    int actual = DriverComboTopIndex(combo);
+    DriverCheckKnownLimit(DriverUnderWine() && MatchNeedsNonAsciiFolding(typed, items[size_t(found)]), reached,
+                          name + ": first match brought to the top",
+                          "Wine's list search folds only ASCII letters to capitals",
+                          "top line " + std::to_string(actual) + " \"" + DriverShow(DriverComboItem(combo, actual)) +
+                              "\", expected " + std::to_string(top) + " \"" + DriverShow(items[size_t(found)]) + "\"");
 }
 
 static void CheckTypingCase(const DriverProcess& process, const TypingCase& c)
@@ -104,9 +102,7 @@ static void CheckTypingCase(const DriverProcess& process, const TypingCase& c)
     // A known item that begins with the text: the search must not pass it by.
     int found = FirstBeginningWith(items, c.typed);
     int pinned = c.pinned ? IndexOf(items, c.pinned) : -1;
-    if (c.pinned && pinned < 0)
-        DriverLog("  %s: pinned item left out, the table lacks it", name.c_str());
-    else if (c.pinned)
+    if (c.pinned && DriverCheck(pinned >= 0, name + ": the list holds \"" + DriverUtf8(c.pinned) + "\""))
         DriverCheck(found >= 0 && found <= pinned, name + ": first match no later than \"" + DriverUtf8(c.pinned) + "\"",
                     found >= 0 ? "found \"" + DriverShow(items[size_t(found)]) + "\"" : "nothing found");
     CheckSearch(combo, items, c.typed, name);
@@ -134,30 +130,17 @@ static bool ChooseItem(const DriverProcess& process, HWND combo, int index)
     return true;
 }
 
-// The pinned item where the table holds it, else the first item of the
-// table with or without a final blank as the case asks.
-static std::string ChoiceTarget(const ChoiceCase& c)
-{
-    if (InTable(c.list, c.pinned))
-        return c.pinned;
-    const char* const* table = DriverTableItems(c.list);
-    for (size_t i = 0; i < kPostalEntryCount; ++i) {
-        std::string item = table[i];
-        if ((item.back() == ' ') == c.endsInBlank)
-            return item;
-    }
-    return std::string();
-}
-
 static void CheckChoice(const DriverProcess& process, const ChoiceCase& c)
 {
     HWND combo = process.combos[c.list];
     HWND other = process.combos[1 - c.list];
-    std::string target = ChoiceTarget(c);
+    std::string target = c.pinned;
     std::string name = std::string(ListName(c.list)) + ", choosing \"" + DriverShow(target) + "\"";
     const std::vector<std::string>& items = ListItems(combo);
     int index = IndexOf(items, target);
-    if (!DriverCheck(index >= 0, name + ": item is in the list"))
+    if (!DriverCheck(index >= 0, name + ": item is in the list") ||
+        !DriverCheck((target.back() == ' ') == c.endsInBlank,
+                     name + (c.endsInBlank ? ": item ends in a blank" : ": item ends without a blank")))
         return;
     // Bring it into view by typing the beginning of its text, then click it.
     std::string prefix = target.substr(0, std::min<size_t>(target.size() - 1, c.list == DRIVER_PLACE ? 3 : 5));
@@ -179,13 +162,6 @@ static void CheckChoice(const DriverProcess& process, const ChoiceCase& c)
     }
 }
 
-static bool AllSelected(void* edit)
-{
-    LRESULT selection = DriverSend((HWND)edit, EM_GETSEL, 0, 0);
-    LRESULT length = DriverSend((HWND)edit, WM_GETTEXTLENGTH, 0, 0);
-    return length > 0 && LOWORD(selection) == 0 && HIWORD(selection) == length;
-}
-
 // No automatic horizontal scrolling: typing stops at the field's right
 // edge. Shift+Home after the text selects what the field took; once that
 // selection shows, every keystroke before it has been handled.
@@ -197,7 +173,15 @@ static void CheckFieldWidth(const DriverProcess& process)
     std::string longText(60, 'W');
     DriverTypeText(longText);
     DriverKey(VK_HOME, DRIVER_SHIFT);
-    DriverWaitUntil(AllSelected, process.edits[DRIVER_CODE], DRIVER_TIMEOUT);
+    HWND edit = process.edits[DRIVER_CODE];
+    bool handled = DriverWaitUntil(
+        [&] {
+            LRESULT selection = DriverSend(edit, EM_GETSEL, 0, 0);
+            LRESULT length = DriverSend(edit, WM_GETTEXTLENGTH, 0, 0);
+            return length > 0 && LOWORD(selection) == 0 && HIWORD(selection) == length;
+        },
+        DRIVER_TIMEOUT);
+    DriverCheck(handled, "Shift+Home after the typed text selects all of it");
     size_t length = DriverComboEditText(code).size();
     DriverCheck(length > 0 && length < longText.size(), "typed text stops at the edit field's right edge",
                 std::to_string(length) + " of " + std::to_string(longText.size()) + " characters taken");

@@ -18,10 +18,10 @@ struct ControlCase {
 // The four controls in template (Z) order. The combo box hands its
 // WS_VSCROLL to its list part, so that bit is compared on neither.
 static const ControlCase kControlCases[] = {
-    {65535, "Static", 0x50020000, 8, 7, 84, 12, "Směrovací číslo"},
-    {1002, "ComboBox", 0x50210101, 8, 34, 134, 185, ""},
-    {65534, "Static", 0x50020000, 150, 7, 54, 12, "Obec"},
-    {1003, "ComboBox", 0x50210101, 150, 34, 134, 185, ""},
+    {IDC_CODE_LABEL, "Static", 0x50020000, 8, 7, 84, 12, kCodeLabel},
+    {IDC_CODE_LIST, "ComboBox", 0x50210101, 8, 34, 134, 185, ""},
+    {IDC_PLACE_LABEL, "Static", 0x50020000, 150, 7, 54, 12, kPlaceLabel},
+    {IDC_PLACE_LIST, "ComboBox", 0x50210101, 150, 34, 134, 185, ""},
 };
 
 struct MenuCase {
@@ -35,10 +35,10 @@ struct MenuCase {
 
 static const MenuCase kMenuCases[] = {
     {0, -1, "&Program", 0, true, false},
-    {0, 0, "&Ukončit\tAlt-F4", 2000, false, false},
+    {0, 0, "&Ukončit\tAlt-F4", IDM_EXIT, false, false},
     {1, -1, "&Nápověda", 0, true, true},
-    {1, 0, "&O programu...", 2001, false, false},
-    {1, 1, "&Návod", 2002, false, false},
+    {1, 0, "&O programu...", IDM_ABOUT, false, false},
+    {1, 1, "&Návod", IDM_GUIDE, false, false},
 };
 
 static std::string RectText(const RECT& r)
@@ -50,7 +50,7 @@ static std::string RectText(const RECT& r)
 // Caption, frame, client size in dialog units, and the place on the screen.
 static void CheckFrame(HWND dialog, int baseX, int baseY)
 {
-    DriverCheckEqual(DriverWindowText(dialog), kCaption, "caption");
+    DriverCheckEqual(DriverWindowText(dialog), kMainCaption, "caption");
     DriverCheckEqual(DriverClassName(dialog), "#32770", "dialog class");
     DWORD style = DWORD(GetWindowLongA(dialog, GWL_STYLE));
     DWORD frameBits = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
@@ -123,26 +123,6 @@ static void CheckTabOrder(const DriverProcess& process)
                 "Tab again moves it back to the code list");
 }
 
-static bool Zoomed(void* window)
-{
-    return IsZoomed((HWND)window) != FALSE;
-}
-
-// The window reports itself zoomed before its new size reaches the client
-// area; wait for the client area to outgrow the one before.
-struct Growth {
-    HWND window;
-    RECT before;
-};
-
-static bool Grown(void* context)
-{
-    const Growth* growth = (const Growth*)context;
-    RECT now;
-    GetClientRect(growth->window, &now);
-    return now.right > growth->before.right && now.bottom > growth->before.bottom;
-}
-
 // Maximised (the caption button left of the close box), the window grows
 // while the controls keep their places and sizes.
 static void CheckMaximised(HWND dialog, const std::vector<HWND>& children)
@@ -157,10 +137,17 @@ static void CheckMaximised(HWND dialog, const std::vector<HWND>& children)
                       window.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
     ScreenToClient(dialog, &maximise);
     DriverClick(dialog, maximise.x, maximise.y);
-    if (!DriverCheck(DriverWaitUntil(Zoomed, dialog, DRIVER_TIMEOUT), "maximise box maximises the window"))
+    if (!DriverCheck(DriverWaitUntil([&] { return IsZoomed(dialog) != FALSE; }, DRIVER_TIMEOUT), "maximise box maximises the window"))
         return;
-    Growth growth = {dialog, client};
-    DriverWaitUntil(Grown, &growth, DRIVER_TIMEOUT);
+    // The window reports itself zoomed before its new size reaches the
+    // client area; wait for the client area to outgrow the one before.
+    DriverWaitUntil(
+        [&] {
+            RECT now;
+            GetClientRect(dialog, &now);
+            return now.right > client.right && now.bottom > client.bottom;
+        },
+        DRIVER_TIMEOUT);
     RECT grown;
     GetClientRect(dialog, &grown);
     DriverCheck(grown.right > client.right && grown.bottom > client.bottom, "maximised client area is larger",
@@ -225,8 +212,8 @@ void CheckMenuResource()
     DriverLog("== menu resource");
     std::string path = DriverWindowsPath(g_exePath);
     HMODULE module = LoadLibraryExA(path.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
-    HMENU menu = module ? LoadMenuW(module, MAKEINTRESOURCEW(105)) : NULL;
-    if (DriverCheck(menu != NULL, "menu 105 loads from the program file")) {
+    HMENU menu = module ? LoadMenuW(module, MAKEINTRESOURCEW(IDR_MAIN_MENU)) : NULL;
+    if (DriverCheck(menu != NULL, "the menu loads from the program file")) {
         DriverCheckEqualInt(GetMenuItemCount(menu), 2, "menu bar has two entries");
         DriverCheckEqualInt(GetMenuItemCount(GetSubMenu(menu, 0)), 1, "\"Program\" holds one item");
         DriverCheckEqualInt(GetMenuItemCount(GetSubMenu(menu, 1)), 2, "\"Nápověda\" holds two items");

@@ -72,13 +72,9 @@ inline std::string EditedRandomBytes(DriverRandom* random, const char* keys, uns
 // would be. False when the program stopped answering.
 inline bool EditedDeliver(HWND edit, const std::string& bytes)
 {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        if (OpenClipboard(NULL)) {
-            EmptyClipboard();
-            CloseClipboard();
-            break;
-        }
-        DriverPause(20);
+    if (DriverWaitUntil([] { return OpenClipboard(NULL) != FALSE; }, DRIVER_TIMEOUT)) {
+        EmptyClipboard();
+        CloseClipboard();
     }
     DWORD timeout = DRIVER_ANSWER_TIMEOUT * DriverTimeoutScale();
     DWORD_PTR result = 0;
@@ -90,28 +86,22 @@ inline bool EditedDeliver(HWND edit, const std::string& bytes)
     return true;
 }
 
-// Waits for the box with the caption and closes it with the button.
-inline bool EditedBoxCloses(const DriverProcess& process, const char* caption, int button)
-{
-    HWND box = DriverWaitForMessageBox(process.info.dwProcessId, caption, NULL, DRIVER_TIMEOUT);
-    return box && DriverAnswerBox(box, button);
-}
 
 // The exit confirmation, asked for with Esc and answered No, then the About
-// box (command 2001, as the menu sends it), closed with OK; *why names the
+// box (command IDM_ABOUT, as the menu sends it), closed with OK; *why names the
 // one that did not open and close. Esc goes through the input queue behind
 // any keys and clicks the program has still to handle, so none of those can
 // reach a box; a posted command would overtake them.
 inline bool MenuBoxesAnswer(const DriverProcess& process, std::string* why)
 {
-    DriverActivate(process.dialog, DRIVER_TIMEOUT);
-    DriverKey(VK_ESCAPE);
-    if (!EditedBoxCloses(process, "Potvrzení ukončení", IDNO)) {
+    HWND box = DriverAskExit(process, DRIVER_EXIT_ESC, NULL);
+    if (!box || !DriverAnswerBox(box, IDNO)) {
         *why = "the exit confirmation did not open and close";
         return false;
     }
-    PostMessageA(process.dialog, WM_COMMAND, 2001, 0);
-    if (!EditedBoxCloses(process, "O programu ", IDOK)) {
+    PostMessageA(process.dialog, WM_COMMAND, IDM_ABOUT, 0);
+    box = DriverWaitForMessageBox(process.info.dwProcessId, kAboutCaption, NULL, DRIVER_TIMEOUT);
+    if (!box || !DriverAnswerBox(box, IDOK)) {
         *why = "the About box did not open and close";
         return false;
     }

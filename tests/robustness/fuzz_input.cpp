@@ -241,13 +241,17 @@ int main(int argc, char** argv)
                 boxOk = AnswerExitBoxNo(process);
         }
         bool alive = DriverIsRunning(&process) && DriverSettle(process);
-        std::vector<HWND> extra = DriverWaitOtherWindows(process, 0, 300);
         std::string why;
+        // Once a marker keystroke is back, a box the sequence opened is open.
+        bool markerBack = alive && DriverMarkerComesBack(process, DRIVER_PLACE);
+        std::vector<HWND> extra = DriverOtherWindows(process);
+        if (!markerBack)
+            why = "a key typed after the sequence did not reach the place field; ";
         bool listsOk = alive && SampleMatches(process, baseline, &random, &why);
         fullyChecked = listsOk && (i - first + 1) % fullEvery == 0;
         if (fullyChecked)
             listsOk = FullMatches(process, NULL, &why);
-        bool ok = alive && boxOk && extra.empty() && listsOk;
+        bool ok = alive && boxOk && markerBack && extra.empty() && listsOk;
         ok = ok && MenuBoxesAnswer(process, &why);  // the window still answers its menu
         if (!ok)
             DriverLog("sequence %lu: %s%s%s%s (exit code 0x%08lX)\n  actions: %s", i,

@@ -15,7 +15,7 @@ namespace {
 
 bool IsCommand(unsigned id)
 {
-    return id == 2 || id == 2000 || id == 2001 || id == 2002;
+    return id == IDCANCEL || id == IDM_EXIT || id == IDM_ABOUT || id == IDM_GUIDE;
 }
 
 struct Look {
@@ -47,16 +47,6 @@ bool SameLook(const Look& a, const Look& b)
            a.labels.pixels == b.labels.pixels;
 }
 
-struct Fields {
-    HWND code, place;
-};
-
-bool BothFieldsHoldText(void* context)
-{
-    Fields* fields = (Fields*)context;
-    return !DriverWindowText(fields->code).empty() && !DriverWindowText(fields->place).empty();
-}
-
 void SweepCommands(const std::string& exe, unsigned last)
 {
     DriverProcess process;
@@ -70,8 +60,12 @@ void SweepCommands(const std::string& exe, unsigned last)
     PostMessageW(process.edits[DRIVER_PLACE], WM_CHAR, 0x017D, 1);  // Ž
     PostMessageW(process.edits[DRIVER_CODE], WM_KEYDOWN, VK_DOWN, 1);
     PostMessageW(process.edits[DRIVER_CODE], WM_KEYUP, VK_DOWN, 0xC0000001);
-    Fields fields = {process.edits[DRIVER_CODE], process.edits[DRIVER_PLACE]};
-    DriverWaitUntil(BothFieldsHoldText, &fields, DRIVER_ANSWER_TIMEOUT);
+    DriverWaitUntil(
+        [&] {
+            return !DriverWindowText(process.edits[DRIVER_CODE]).empty() &&
+                   !DriverWindowText(process.edits[DRIVER_PLACE]).empty();
+        },
+        DRIVER_ANSWER_TIMEOUT);
     DriverSettle(process);
     Look before, after;
     bool looked = TakeLook(process, &before);
@@ -84,9 +78,9 @@ void SweepCommands(const std::string& exe, unsigned last)
             continue;
         WPARAM wParam = MAKEWPARAM(id, 0);
         LPARAM lParam = 0;
-        if (id == 1002 || id == 1003) {
+        if (id == IDC_CODE_LIST || id == IDC_PLACE_LIST) {
             // Each list's notifications, as the control would send them.
-            HWND combo = process.combos[id == 1002 ? DRIVER_CODE : DRIVER_PLACE];
+            HWND combo = process.combos[id == IDC_CODE_LIST ? DRIVER_CODE : DRIVER_PLACE];
             for (WORD code = 0; code <= 12; ++code)
                 if (!PostMessageA(process.dialog, WM_COMMAND, MAKEWPARAM(id, code), LPARAM(combo)))
                     ++failedPosts;
@@ -103,13 +97,17 @@ void SweepCommands(const std::string& exe, unsigned last)
             break;
     }
     // High words that carry a command's identifier do not make a command.
-    for (unsigned high : {2u, 2000u, 2001u, 2002u})
+    for (unsigned high : {unsigned(IDCANCEL), unsigned(IDM_EXIT), unsigned(IDM_ABOUT), unsigned(IDM_GUIDE)})
         PostMessageA(process.dialog, WM_COMMAND, MAKEWPARAM(1, high), 0);
     bool alive = DriverIsRunning(&process) && DriverSettle(process);
     DriverLog("  %u commands posted (low words 0..%u without 2, 2000, 2001, 2002)", posted, last);
     DriverCheckEqualInt(failedPosts, 0, "every command could be posted (failed posts)");
     DriverCheck(alive, "the program runs after the commands");
-    DriverCheckEqualInt(DriverWaitOtherWindows(process, 0, 2000).size(), 0, "no box or other window opened");
+    // The marker is typed after every command was posted; once it is back,
+    // a box a command opened would be open (and would have taken it).
+    bool markerBack = alive && DriverMarkerComesBack(process, DRIVER_PLACE);
+    DriverCheck(markerBack, "a key typed after the commands reaches the place field");
+    DriverCheckEqualInt(DriverOtherWindows(process).size(), 0, "no box or other window opened");
     DriverCheck(alive && IsWindowVisible(process.dialog), "the window is still shown");
     looked = alive && TakeLook(process, &after);
     DriverCheck(looked && SameLook(before, after), "window place, edit fields and labels are unchanged",
@@ -121,12 +119,7 @@ void SweepCommands(const std::string& exe, unsigned last)
     DriverCheck(alive && DriverListMatchesTable(process.combos[DRIVER_PLACE], DRIVER_PLACE, &why),
                 "the place list still holds the table's items", why);
     // The commands still work afterwards: Exit with Yes ends with 2000.
-    PostMessageA(process.dialog, WM_COMMAND, MAKEWPARAM(2000, 0), 0);
-    std::vector<HWND> boxes = DriverWaitOtherWindows(process, 1, DRIVER_TIMEOUT);
-    DWORD code = 0;
-    bool ended = boxes.size() == 1 && DriverAnswerBox(boxes[0], IDYES) &&
-                 DriverWaitForExit(&process, DRIVER_ANSWER_TIMEOUT, &code);
-    DriverCheck(ended && code == 2000, "Exit still asks and ends with 2000", "exit code " + std::to_string(code));
+    DriverCheckExit(&process, DRIVER_EXIT_EXIT_COMMAND, "after the commands");
     DriverKill(&process);
 }
 
@@ -154,7 +147,7 @@ void CommandLines(const std::string& exe)
                     SameLook(reference, look) && DriverCountsMatchTable(process);
         DriverCheck(same, "command line \"" + shown + "\" opens the same window");
         if (started)
-            DriverCheckExitByEscape(&process, "command line \"" + shown + "\"");
+            DriverCheckExit(&process, DRIVER_EXIT_ESC, "command line \"" + shown + "\"");
         DriverKill(&process);
     }
 }

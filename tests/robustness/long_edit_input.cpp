@@ -52,10 +52,10 @@ std::vector<FixedInput> FixedInputs()
 
 // The field draws its text in white on a plain violet-blue: when it holds
 // something visible, white pixels must show up in it once it is painted.
-bool WhiteShows(void* edit)
+bool WhiteShows(HWND edit)
 {
     DriverImage image;
-    if (!DriverCapture(HWND(edit), false, &image))
+    if (!DriverCapture(edit, false, &image))
         return false;
     for (COLORREF pixel : image.pixels)
         if (pixel == RGB(255, 255, 255))
@@ -69,7 +69,7 @@ bool FieldShowsText(HWND edit, const std::string& text)
     RedrawWindow(edit, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     for (unsigned char c : text)
         if (c != ' ' && c != 0xA0 && c != 0xAD)  // blank, no-break space, soft hyphen
-            return DriverWaitUntil(WhiteShows, edit, 3000);
+            return DriverWaitUntil([&] { return WhiteShows(edit); }, DRIVER_TIMEOUT);
     return true;
 }
 
@@ -81,7 +81,7 @@ bool Answers(const DriverProcess& process, int field, std::string* why)
         *why = "the process ended with " + std::to_string(DriverExitCode(process));
         return false;
     }
-    if (!DriverSync(process.dialog, 10000)) {
+    if (!DriverSync(process.dialog, DRIVER_ANSWER_TIMEOUT)) {
         *why = "the window does not answer";
         return false;
     }
@@ -163,7 +163,7 @@ int main(int argc, char** argv)
             DriverLog("  %lu strings, %llu bytes, %llu s", i - first + 1, bytes, (GetTickCount64() - startTick) / 1000);
     }
     if (ok)
-        DriverCheckExitByEscape(&process, "after all inputs");
+        DriverCheckExit(&process, DRIVER_EXIT_ESC, "after all inputs");
     DriverLog("%llu random bytes in %llu s", bytes, (GetTickCount64() - startTick) / 1000);
     DriverKill(&process);
     return DriverSummary();

@@ -13,23 +13,9 @@
 
 namespace {
 
-bool IsForeground(void* window)
-{
-    return GetForegroundWindow() == (HWND)window;
-}
-
-bool BoxOpen(void* box)
-{
-    return IsWindow((HWND)box) && IsWindowVisible((HWND)box);
-}
-
-bool BoxClosed(void* box)
-{
-    return !BoxOpen(box);
-}
-
-// Opens a box with the given keys, checks its caption, closes it with Enter.
-bool BoxRound(const DriverProcess& process, void (*open)(const DriverProcess&), const char* caption)
+// Opens a box, checks its caption, and closes it with its button (OK in the
+// information boxes, No in the question).
+bool BoxRound(const DriverProcess& process, void (*open)(const DriverProcess&), const char* caption, int button)
 {
     open(process);
     std::vector<HWND> boxes = DriverWaitOtherWindows(process, 1, DRIVER_TIMEOUT);
@@ -39,33 +25,20 @@ bool BoxRound(const DriverProcess& process, void (*open)(const DriverProcess&), 
                       DriverShow(DriverWindowText(window)).c_str());
         return false;
     }
-    HWND box = boxes[0];
-    // Enter is OK in the information boxes and No (the default) in the
-    // question. Under load a box can be on screen before it takes the
-    // keyboard, and an Enter that reaches the dialog instead does nothing
-    // (command 1), so it is sent again while the box stays open.
-    for (int attempt = 0; attempt < 5 && BoxOpen(box); ++attempt) {
-        DriverWaitUntil(IsForeground, box, 5000);
-        DriverKey(VK_RETURN);
-        DriverWaitUntil(BoxClosed, box, 3000);
-    }
-    return BoxClosed(box) && DriverOtherWindows(process).empty();
+    return DriverAnswerBox(boxes[0], button) && DriverOtherWindows(process).empty();
 }
 
-// Alt+N opens the menu "Nápověda" and O, once the pop-up menu is on screen,
-// picks "O programu...". Under load the letter can still reach the menu bar
-// just after the pop-up appears; O is not a letter of the bar, so it is simply
-// sent again while the pop-up stays open.
+// Alt+N opens the menu "Nápověda" and O picks "O programu...". The letter is
+// sent once the pop-up is on screen and its thread answers (it runs the
+// menu's loop): sooner, it would reach the menu bar.
 void OpenAbout(const DriverProcess& process)
 {
+    DriverActivate(process.dialog, DRIVER_TIMEOUT);
     DriverKey('N', DRIVER_ALT);
-    std::vector<HWND> popups = DriverWaitOtherWindows(process, 1, DRIVER_TIMEOUT);
-    if (popups.size() != 1 || DriverClassName(popups[0]) != "#32768")
+    HWND popup = DriverWaitForTopWindow(process.info.dwProcessId, "#32768", NULL, NULL, DRIVER_TIMEOUT);
+    if (!popup || !DriverSync(popup, DRIVER_TIMEOUT))
         return;
-    for (int attempt = 0; attempt < 5 && BoxOpen(popups[0]); ++attempt) {
-        DriverKey('O');
-        DriverWaitUntil(BoxClosed, popups[0], 2000);
-    }
+    DriverKey('O');
 }
 
 // The guide's letter N is also the menu bar's, and a press that reaches the
@@ -73,11 +46,12 @@ void OpenAbout(const DriverProcess& process)
 // the menu item sends.
 void OpenGuide(const DriverProcess& process)
 {
-    PostMessageA(process.dialog, WM_COMMAND, MAKEWPARAM(2002, 0), 0);
+    PostMessageA(process.dialog, WM_COMMAND, MAKEWPARAM(IDM_GUIDE, 0), 0);
 }
 
-void AskExit(const DriverProcess&)
+void AskExit(const DriverProcess& process)
 {
+    DriverActivate(process.dialog, DRIVER_TIMEOUT);
     DriverKey(VK_ESCAPE);
 }
 
@@ -142,17 +116,17 @@ int main(int argc, char** argv)
     DriverProcess process;
     if (!DriverCheck(DriverStartProgram(exe.c_str(), NULL, &process), "the program starts", exe))
         return DriverSummary();
-    DriverActivate(process.dialog, DRIVER_TIMEOUT);
 
     struct Round {
         const char* name;
         void (*open)(const DriverProcess&);
         const char* caption;
+        int button;
     };
     const Round rounds[] = {
-        {"About box", OpenAbout, "O programu "},
-        {"usage guide", OpenGuide, "Návod"},
-        {"refused exit", AskExit, "Potvrzení ukončení"},
+        {"About box", OpenAbout, kAboutCaption, IDOK},
+        {"usage guide", OpenGuide, kGuideCaption, IDOK},
+        {"refused exit", AskExit, kConfirmCaption, IDNO},
     };
     DriverFigures before = {}, after = {};
     DriverImage firstLook, lastLook;
@@ -166,17 +140,14 @@ int main(int argc, char** argv)
             PrintFigures("after warm-up:", before);
         }
         for (int r = 0; r < 3; ++r)
-            if (!BoxRound(process, rounds[r].open, rounds[r].caption)) {
-                // The first boxes of a fresh process can miss a key while the
-                // platform is still loading; only the measured cycles count.
-                if (cycle < warmup)
-                    DriverLog("warm-up cycle %lu: %s did not open and close as expected", cycle, rounds[r].name);
-                else if (failures[r]++ < 5)
+            if (!BoxRound(process, rounds[r].open, rounds[r].caption, rounds[r].button)) {
+                // Warm-up cycles count too: a missed key there is a miss.
+                if (failures[r]++ < 5)
                     DriverLog("cycle %lu: %s did not open and close as expected", cycle, rounds[r].name);
                 // leave nothing open for the next round
                 for (HWND box : DriverOtherWindows(process))
-                    DriverAnswerBox(box, DriverWindowText(box) == rounds[2].caption ? IDNO : IDOK);
-                DriverActivate(process.dialog, DRIVER_TIMEOUT);
+                    if (DriverClassName(box) == "#32770")
+                        DriverAnswerBox(box, DriverWindowText(box) == kConfirmCaption ? IDNO : IDOK);
             }
         if (!ScrollRound(process, DRIVER_CODE) || !ScrollRound(process, DRIVER_PLACE))
             if (failures[3]++ < 5)
@@ -188,7 +159,7 @@ int main(int argc, char** argv)
     }
     DriverCheck(DriverIsRunning(&process), "the program is still running");
     for (int r = 0; r < 3; ++r)
-        DriverCheckEqualInt(failures[r], 0, std::string(rounds[r].name) + " opened and closed every time (misses)");
+        DriverCheckEqualInt(failures[r], 0, std::string(rounds[r].name) + " opened and closed every time, warm-up included (misses)");
     DriverCheckEqualInt(failures[3], 0, "both lists scrolled end to end every time (misses)");
     DriverCheckEqualInt(failures[4], 0, "both lists answered with all their items after every cycle (misses)");
     DriverSettle(process);

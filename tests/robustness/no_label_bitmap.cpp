@@ -54,11 +54,11 @@ void CheckBuild(const std::string& exe, bool withLabelBitmap)
 {
     const std::string name = withLabelBitmap ? "normal build" : "build without the label bitmap";
     DriverProcess process;
-    if (!DriverCheck(DriverStartProgram(exe.c_str(), NULL, &process), name + " starts", exe)) {
-        DriverKill(&process);
+    if (!DriverCheck(DriverStartProgram(exe.c_str(), NULL, &process), name + " starts", exe))
         return;
-    }
-    DriverCheckEqualInt(DriverWaitOtherWindows(process, 0, 1000).size(), 0, name + ": no message is shown");
+    // A message shown at start would take the marker keystroke.
+    DriverCheck(DriverMarkerComesBack(process, DRIVER_PLACE), name + ": a key typed at start reaches the place field");
+    DriverCheckEqualInt(DriverOtherWindows(process).size(), 0, name + ": no message is shown");
     LabelLook look = {};
     DriverCheck(LookAtLabels(process, &look), name + ": both labels can be looked at");
     DriverLog("  %s: label background %s, %ld gold and %ld dark text pixels, dialog %s", name.c_str(),
@@ -78,7 +78,7 @@ void CheckBuild(const std::string& exe, bool withLabelBitmap)
                 "got " + Hex(look.dialog) + ", expected " + Hex(kVioletBlue));
     DriverCheck(DriverCountsMatchTable(process), name + ": both lists hold as many items as the table");
     // It still closes the usual way.
-    DriverCheckExitByEscape(&process, name);
+    DriverCheckExit(&process, DRIVER_EXIT_ESC, name);
     DriverKill(&process);
 }
 

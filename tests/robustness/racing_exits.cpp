@@ -1,10 +1,10 @@
-// Two exit confirmations open at once: Esc opens the first, the menu command
-// Exit (posted as the menu posts it) the second while the first still waits,
-// because the first box has no owner and leaves the menu usable. Each pair of
-// answers is given in both orders. The program must not crash, must delete
-// its two brushes exactly once, and must end with the identifier of the
-// first Yes that reaches it. The boxes nest: the second box's answer reaches
-// the program before the first box's, whatever order the user answers in.
+// Two exit confirmations open at once. The first box has no owner and leaves
+// the window usable, so a second way of asking opens a second box while the
+// first still waits. The boxes nest: the second box's answer reaches the
+// program before the first box's, whatever order the user answers in. The
+// program must not crash, must delete its two brushes exactly once (when the
+// first Yes reaches it, while the other box may still be open), and must end
+// with the exit code of the first Yes that reaches it.
 //
 //   robust_racing_exits.exe PROGRAM
 #include <cstdio>
@@ -13,24 +13,30 @@
 
 namespace {
 
-const char kConfirmCaption[] = "Potvrzení ukončení";
-
 struct Case {
-    int first;   // answer to the box opened by Esc (command 2)
-    int second;  // answer to the box opened by Exit (command 2000)
+    DriverExitRoute firstRoute;   // opens the first box
+    DriverExitRoute secondRoute;  // opens the second box while the first is open
+    int first;                    // answer to the first box
+    int second;                   // answer to the second box
     bool secondAnsweredFirst;
     DWORD exitCode;  // 0: the window stays open
 };
 
 const Case kCases[] = {
-    {IDYES, IDYES, false, 2000},
-    {IDYES, IDYES, true, 2000},
-    {IDYES, IDNO, false, 2},
-    {IDYES, IDNO, true, 2},
-    {IDNO, IDYES, false, 2000},
-    {IDNO, IDYES, true, 2000},
-    {IDNO, IDNO, false, 0},
-    {IDNO, IDNO, true, 0},
+    {DRIVER_EXIT_ESC, DRIVER_EXIT_EXIT_COMMAND, IDYES, IDYES, false, IDM_EXIT},
+    {DRIVER_EXIT_ESC, DRIVER_EXIT_EXIT_COMMAND, IDYES, IDYES, true, IDM_EXIT},
+    {DRIVER_EXIT_ESC, DRIVER_EXIT_EXIT_COMMAND, IDYES, IDNO, false, IDCANCEL},
+    {DRIVER_EXIT_ESC, DRIVER_EXIT_EXIT_COMMAND, IDYES, IDNO, true, IDCANCEL},
+    {DRIVER_EXIT_ESC, DRIVER_EXIT_EXIT_COMMAND, IDNO, IDYES, false, IDM_EXIT},
+    {DRIVER_EXIT_ESC, DRIVER_EXIT_EXIT_COMMAND, IDNO, IDYES, true, IDM_EXIT},
+    {DRIVER_EXIT_ESC, DRIVER_EXIT_EXIT_COMMAND, IDNO, IDNO, false, 0},
+    {DRIVER_EXIT_ESC, DRIVER_EXIT_EXIT_COMMAND, IDNO, IDNO, true, 0},
+    // The second box asked for by a person: the menu by keyboard, Alt+F4.
+    {DRIVER_EXIT_ESC, DRIVER_EXIT_MENU_ITEM, IDYES, IDYES, true, IDM_EXIT},
+    {DRIVER_EXIT_ESC, DRIVER_EXIT_MENU_ITEM, IDNO, IDYES, true, IDM_EXIT},
+    {DRIVER_EXIT_ESC, DRIVER_EXIT_MENU_ITEM, IDYES, IDYES, false, IDM_EXIT},
+    {DRIVER_EXIT_ESC, DRIVER_EXIT_MENU_ITEM, IDYES, IDNO, true, IDCANCEL},
+    {DRIVER_EXIT_MENU_ITEM, DRIVER_EXIT_ALT_F4, IDYES, IDYES, true, IDCANCEL},
 };
 
 const char* Name(int answer)
@@ -43,36 +49,42 @@ int Brushes(const DriverProcess& process)
     return DriverGdiObjects(process.info.hProcess, DRIVER_GDI_BRUSH);
 }
 
+// The program's own brushes: the pattern brushes made from its 16 x 16 and
+// 128 x 128 bitmaps (a menu makes a small pattern brush of the platform's).
+int PatternBrushes(const DriverProcess& process)
+{
+    DriverGdiTable table;
+    if (!DriverGdiRead(process.info.hProcess, &table))
+        return -1;
+    int count = 0;
+    for (const DriverPatternBrush& brush : DriverGdiPatternBrushes(process.info.hProcess, table))
+        count += (brush.width == 16 && brush.height == 16) || (brush.width == 128 && brush.height == 128);
+    return count;
+}
+
 void RunCase(const std::string& exe, const Case& c)
 {
-    char title[120];
-    snprintf(title, sizeof title, "Esc box %s, Exit box %s, %s box answered first", Name(c.first), Name(c.second),
-             c.secondAnsweredFirst ? "Exit" : "Esc");
+    char title[200];
+    snprintf(title, sizeof title, "%s box %s, %s box %s, %s box answered first", DriverExitRouteName(c.firstRoute),
+             Name(c.first), DriverExitRouteName(c.secondRoute), Name(c.second),
+             c.secondAnsweredFirst ? "second" : "first");
     const std::string name = title;
     DriverProcess process;
-    if (!DriverCheck(DriverStartProgram(exe.c_str(), NULL, &process), name + ": the program starts", exe)) {
-        DriverKill(&process);
+    if (!DriverCheck(DriverStartProgram(exe.c_str(), NULL, &process), name + ": the program starts", exe))
         return;
-    }
     int brushesBefore = Brushes(process);
-    DriverActivate(process.dialog, DRIVER_TIMEOUT);
-    DriverKey(VK_ESCAPE);
-    std::vector<HWND> boxes = DriverWaitOtherWindows(process, 1, DRIVER_TIMEOUT);
-    HWND escBox = boxes.size() == 1 ? boxes[0] : NULL;
-    PostMessageA(process.dialog, WM_COMMAND, MAKEWPARAM(2000, 0), 0);
-    boxes = DriverWaitOtherWindows(process, 2, DRIVER_TIMEOUT);
-    HWND exitBox = NULL;
-    for (HWND box : boxes)
-        if (box != escBox)
-            exitBox = box;
-    bool twoBoxes = escBox && exitBox && boxes.size() == 2 && DriverWindowText(escBox) == kConfirmCaption &&
-                    DriverWindowText(exitBox) == kConfirmCaption;
-    if (!DriverCheck(twoBoxes, name + ": two confirmation boxes are open at once",
-                     std::to_string(boxes.size()) + " windows open")) {
+    HWND firstBox = DriverAskExit(process, c.firstRoute, NULL);
+    HWND secondBox = firstBox ? DriverAskExit(process, c.secondRoute, firstBox) : NULL;
+    std::vector<HWND> open = DriverOtherWindows(process);
+    if (!DriverCheck(firstBox && secondBox && open.size() == 2, name + ": two confirmation boxes are open at once",
+                     std::to_string(open.size()) + " windows open")) {
         DriverKill(&process);
         return;
     }
-    HWND order[2] = {c.secondAnsweredFirst ? exitBox : escBox, c.secondAnsweredFirst ? escBox : exitBox};
+    // A menu opened on the way makes brushes of the platform's: count from here.
+    int brushesOpen = Brushes(process);
+    DriverCheckEqualInt(PatternBrushes(process), 2, name + ": the program's two pattern brushes with both boxes open");
+    HWND order[2] = {c.secondAnsweredFirst ? secondBox : firstBox, c.secondAnsweredFirst ? firstBox : secondBox};
     int answers[2] = {c.secondAnsweredFirst ? c.second : c.first, c.secondAnsweredFirst ? c.first : c.second};
     bool answered = DriverAnswerBox(order[0], answers[0]);
     // Between the two answers the process runs on with one box open. If the
@@ -80,20 +92,24 @@ void RunCase(const std::string& exe, const Case& c)
     bool settled = DriverIsRunning(&process) && DriverSettle(process);
     bool yesTaken = c.second == IDYES && c.secondAnsweredFirst;
     DriverCheck(answered && settled, name + ": the first answer is taken and the program runs on");
-    DriverCheckEqualInt(Brushes(process), brushesBefore - (yesTaken ? 2 : 0), name + ": brushes after the first answer");
+    DriverCheck(IsWindowVisible(order[1]) != FALSE, name + ": the other box is still open");
+    if (yesTaken)
+        DriverCheck(!IsWindowVisible(process.dialog), name + ": the window is gone after the Yes");
+    DriverCheckEqualInt(PatternBrushes(process), yesTaken ? 0 : 2, name + ": pattern brushes after the first answer");
+    DriverCheckEqualInt(Brushes(process), brushesOpen - (yesTaken ? 2 : 0), name + ": brushes after the first answer");
     DriverCheck(DriverAnswerBox(order[1], answers[1]), name + ": the second box closes");
     DWORD code = 0;
     if (c.exitCode) {
-        bool ended = DriverWaitForExit(&process, DRIVER_ANSWER_TIMEOUT, &code);
+        bool ended = DriverWaitForExit(&process, DRIVER_EXIT_TIMEOUT, &code);
         DriverCheck(ended, name + ": the program ends");
         DriverCheckEqualInt(code, c.exitCode, name + ": exit code");
     } else {
-        bool open = DriverIsRunning(&process) && DriverSettle(process) && IsWindowVisible(process.dialog) &&
-                    DriverOtherWindows(process).empty();
-        bool kept = open && Brushes(process) == brushesBefore && DriverCountsMatchTable(process);
-        DriverCheck(kept, name + ": the window stays open with its brushes and lists");
+        bool running = DriverIsRunning(&process) && DriverSettle(process) && IsWindowVisible(process.dialog);
+        bool kept = running && DriverMarkerComesBack(process, DRIVER_PLACE) && DriverOtherWindows(process).empty() &&
+                    Brushes(process) == brushesBefore && DriverCountsMatchTable(process);
+        DriverCheck(kept, name + ": the window stays open with its brushes and lists, and no box");
         // and an exit asked for afterwards still works
-        DriverCheckExitByEscape(&process, name + ", later");
+        DriverCheckExit(&process, DRIVER_EXIT_ESC, name + ", later");
     }
     DriverKill(&process);
 }
@@ -102,8 +118,7 @@ void RunCase(const std::string& exe, const Case& c)
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> arguments =
-        DriverArguments(argc, argv, 1, "robust_racing_exits.exe PROGRAM");
+    std::vector<std::string> arguments = DriverArguments(argc, argv, 1, "robust_racing_exits.exe PROGRAM");
     DriverLog("racing exits: two confirmation boxes at once");
     for (const Case& c : kCases)
         RunCase(arguments[0], c);

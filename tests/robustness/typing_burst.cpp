@@ -53,7 +53,7 @@ int main(int argc, char** argv)
             if (pause)
                 Sleep(pause);
         }
-        bool settled = DriverIsRunning(&process) && DriverSettle(process, 60000);
+        bool settled = DriverIsRunning(&process) && DriverSettle(process, DRIVER_START_TIMEOUT);
         DriverLog("burst %lu: %lu keys sent, %s (exit code 0x%08lX), last keys %s", run, sent,
                   settled ? "alive" : "DIED", DriverIsRunning(&process) ? 0ul : (unsigned long)DriverExitCode(process),
                   tail.c_str());

@@ -8,6 +8,8 @@
 
 static int g_passed;
 static int g_failed;
+static int g_known;
+static int g_skipped;
 
 // ---- Checks and reporting -------------------------------------------------
 
@@ -21,43 +23,88 @@ void DriverLog(const char* format, ...)
     fflush(stdout);
 }
 
-bool DriverCheck(bool ok, const std::string& name, const std::string& detail)
+// "tests/e2e/lists.cpp:42" from the compiler's full path.
+static std::string Place(DriverWhere where)
+{
+    std::string file = where.file;
+    for (char& c : file)
+        if (c == '\\')
+            c = '/';
+    size_t tests = file.rfind("/tests/");
+    if (tests != std::string::npos)
+        file.erase(0, tests + 1);
+    return file + ":" + std::to_string(where.line);
+}
+
+static void Report(const char* kind, DriverWhere where, const std::string& name, const std::string& detail)
+{
+    if (detail.empty())
+        DriverLog("%s %s %s", kind, Place(where).c_str(), name.c_str());
+    else
+        DriverLog("%s %s %s: %s", kind, Place(where).c_str(), name.c_str(), detail.c_str());
+}
+
+bool DriverCheckAt(DriverWhere where, bool ok, const std::string& name, const std::string& detail)
 {
     if (ok) {
         ++g_passed;
     } else {
         ++g_failed;
-        if (detail.empty())
-            DriverLog("FAIL %s", name.c_str());
-        else
-            DriverLog("FAIL %s: %s", name.c_str(), detail.c_str());
+        Report("FAIL", where, name, detail);
     }
     return ok;
 }
 
-bool DriverCheckEqual(const std::string& actual, const std::string& expected, const std::string& name)
+bool DriverCheckEqualAt(DriverWhere where, const std::string& actual, const std::string& expected,
+                        const std::string& name)
 {
-    return DriverCheck(actual == expected, name,
-                       "got \"" + DriverShow(actual) + "\", expected \"" + DriverShow(expected) + "\"");
+    return DriverCheckAt(where, actual == expected, name,
+                         "got \"" + DriverShow(actual) + "\", expected \"" + DriverShow(expected) + "\"");
 }
 
-bool DriverCheckEqualInt(long long actual, long long expected, const std::string& name)
+bool DriverCheckEqualIntAt(DriverWhere where, long long actual, long long expected, const std::string& name)
 {
-    return DriverCheck(actual == expected, name,
-                       "got " + std::to_string(actual) + ", expected " + std::to_string(expected));
+    return DriverCheckAt(where, actual == expected, name,
+                         "got " + std::to_string(actual) + ", expected " + std::to_string(expected));
 }
 
-bool DriverCheckAtMost(long long actual, long long limit, const std::string& name)
+bool DriverCheckAtMostAt(DriverWhere where, long long actual, long long limit, const std::string& name)
 {
-    return DriverCheck(actual <= limit, name,
-                       "got " + std::to_string(actual) + ", expected at most " + std::to_string(limit));
+    return DriverCheckAt(where, actual <= limit, name,
+                         "got " + std::to_string(actual) + ", expected at most " + std::to_string(limit));
+}
+
+void DriverSkipAt(DriverWhere where, const std::string& name, const std::string& why)
+{
+    ++g_skipped;
+    Report("SKIP", where, name, why);
+}
+
+bool DriverCheckKnownLimitAt(DriverWhere where, bool limited, bool ok, const std::string& name,
+                             const std::string& limit, const std::string& detail)
+{
+    if (!limited)
+        return DriverCheckAt(where, ok, name, detail);
+    if (ok)
+        return DriverCheckAt(where, false, name,
+                             "passes although a known platform limit says it fails here (" + limit +
+                                 "): the limit no longer holds");
+    ++g_known;
+    Report("KNOWN PLATFORM LIMIT", where, name, limit + (detail.empty() ? "" : " (" + detail + ")"));
+    return false;
+}
+
+bool DriverUnderWine()
+{
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != NULL;
 }
 
 int DriverSummary()
 {
-    printf("%d passed, %d failed\n", g_passed, g_failed);
+    printf("%d passed, %d failed, %d known platform limits, %d skipped\n", g_passed, g_failed, g_known, g_skipped);
     fflush(stdout);
-    return g_failed == 0 && g_passed > 0 ? 0 : 1;
+    return g_failed == 0 && g_skipped == 0 && g_passed > 0 ? 0 : 1;
 }
 
 int DriverFailures()
@@ -142,19 +189,14 @@ DWORD DriverTimeoutScale()
     return scale;
 }
 
-void DriverPause(DWORD ms)
-{
-    Sleep(ms);
-}
-
-bool DriverWaitUntil(bool (*condition)(void* context), void* context, DWORD timeoutMs)
+bool DriverWaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
 {
     ULONGLONG deadline = GetTickCount64() + ULONGLONG(timeoutMs) * DriverTimeoutScale();
     for (;;) {
-        if (condition(context))
+        if (condition())
             return true;
         if (GetTickCount64() >= deadline)
-            return condition(context);
+            return condition();
         Sleep(10);
     }
 }

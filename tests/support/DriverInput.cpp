@@ -9,30 +9,24 @@
 
 // ---- Input ------------------------------------------------------------------------
 
-static bool IsForeground(void* context)
-{
-    return GetForegroundWindow() == (HWND)context;
-}
-
 bool DriverActivate(HWND topLevel, DWORD timeoutMs)
 {
-    if (GetForegroundWindow() == topLevel)
+    auto inFront = [&] { return GetForegroundWindow() == topLevel; };
+    if (inFront())
         return true;
     SetForegroundWindow(topLevel);
-    ULONGLONG deadline = GetTickCount64() + ULONGLONG(timeoutMs) * DriverTimeoutScale();
-    // Some platforms only let the foreground move after input; a click on
-    // the caption is what a person would do, repeated while it does not take.
-    while (!DriverWaitUntil(IsForeground, topLevel, 300)) {
-        if (GetTickCount64() >= deadline || !IsWindow(topLevel))
-            return false;
-        RECT rect;
-        GetWindowRect(topLevel, &rect);
-        POINT caption = {(rect.left + rect.right) / 2, rect.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2};
-        ScreenToClient(topLevel, &caption);
-        DriverClick(topLevel, caption.x, caption.y);
-        SetForegroundWindow(topLevel);
-    }
-    return true;
+    if (DriverWaitUntil(inFront, DRIVER_FOREGROUND_TIMEOUT))
+        return true;
+    // Where the platform refuses another process the foreground, a click on
+    // the caption gives it, as a person would do.
+    if (!IsWindow(topLevel))
+        return false;
+    RECT rect;
+    GetWindowRect(topLevel, &rect);
+    POINT caption = {(rect.left + rect.right) / 2, rect.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2};
+    ScreenToClient(topLevel, &caption);
+    DriverClick(topLevel, caption.x, caption.y);
+    return DriverWaitUntil(inFront, timeoutMs);
 }
 
 static void SendMouse(DWORD flags, int screenX, int screenY)
@@ -151,21 +145,9 @@ HWND DriverFocus(HWND window)
     return info.hwndFocus;
 }
 
-struct FocusWait {
-    HWND window;
-    HWND expected;
-};
-
-static bool FocusIs(void* context)
-{
-    FocusWait* wait = (FocusWait*)context;
-    return DriverFocus(wait->window) == wait->expected;
-}
-
 bool DriverWaitFocus(HWND window, HWND expected, DWORD timeoutMs)
 {
-    FocusWait wait = {window, expected};
-    return DriverWaitUntil(FocusIs, &wait, timeoutMs);
+    return DriverWaitUntil([&] { return DriverFocus(window) == expected; }, timeoutMs);
 }
 
 bool DriverFocusEdit(HWND dialog, HWND combo)
@@ -197,11 +179,9 @@ bool DriverTypeInto(HWND dialog, HWND combo, const std::string& text)
 
 bool DriverSetClipboard(const std::wstring& text)
 {
-    for (int attempt = 0; !OpenClipboard(NULL); ++attempt) {
-        if (attempt == 49)
-            return false;
-        Sleep(20);
-    }
+    // Another program may hold the clipboard for a moment.
+    if (!DriverWaitUntil([] { return OpenClipboard(NULL) != FALSE; }, DRIVER_TIMEOUT))
+        return false;
     EmptyClipboard();
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
     bool ok = false;

@@ -92,34 +92,14 @@ int DriverComboLastTop(HWND combo)
     return std::max(0, DriverComboCount(combo) - DriverComboLinesPerPage(combo));
 }
 
-struct ComboWait {
-    HWND combo;
-    int index;
-    const std::string* text;
-};
-
-static bool TopIndexIs(void* context)
-{
-    ComboWait* wait = (ComboWait*)context;
-    return DriverComboTopIndex(wait->combo) == wait->index;
-}
-
-static bool EditTextIs(void* context)
-{
-    ComboWait* wait = (ComboWait*)context;
-    return DriverComboEditText(wait->combo) == *wait->text;
-}
-
 bool DriverWaitTopIndex(HWND combo, int expected, DWORD timeoutMs)
 {
-    ComboWait wait = {combo, expected, NULL};
-    return DriverWaitUntil(TopIndexIs, &wait, timeoutMs);
+    return DriverWaitUntil([&] { return DriverComboTopIndex(combo) == expected; }, timeoutMs);
 }
 
 bool DriverWaitEditText(HWND combo, const std::string& expected, DWORD timeoutMs)
 {
-    ComboWait wait = {combo, 0, &expected};
-    return DriverWaitUntil(EditTextIs, &wait, timeoutMs);
+    return DriverWaitUntil([&] { return DriverComboEditText(combo) == expected; }, timeoutMs);
 }
 
 DriverListState DriverReadListState(HWND combo)

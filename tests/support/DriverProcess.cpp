@@ -34,7 +34,7 @@ bool DriverStart(const char* exePath, const char* args, DriverProcess* process)
 
 void DriverFindParts(DriverProcess* process)
 {
-    static const int ids[2] = {1002, 1003};
+    static const int ids[2] = {IDC_CODE_LIST, IDC_PLACE_LIST};
     for (int i = 0; i < 2; ++i) {
         process->combos[i] = GetDlgItem(process->dialog, ids[i]);
         process->edits[i] = process->combos[i] ? DriverComboEdit(process->combos[i]) : NULL;
@@ -42,28 +42,14 @@ void DriverFindParts(DriverProcess* process)
     }
 }
 
-bool DriverStartAndWait(const char* exePath, const char* args, const char* caption, DWORD timeoutMs,
-                        DriverProcess* process)
-{
-    if (!DriverStart(exePath, args, process))
-        return false;
-    process->dialog = DriverWaitForTopWindow(process->info.dwProcessId, "#32770", caption, NULL, timeoutMs);
-    if (process->dialog)
-        DriverFindParts(process);
-    return process->dialog != NULL;
-}
-
 // The main dialog is the one that holds both lists; a message box or a
 // crash dialog does not.
-static bool MainDialogShown(void* context)
+static HWND MainDialog(const DriverProcess& process)
 {
-    DriverProcess* process = (DriverProcess*)context;
-    for (HWND window : DriverFindTopWindows(process->info.dwProcessId, "#32770", NULL))
-        if (GetDlgItem(window, 1002) && GetDlgItem(window, 1003)) {
-            process->dialog = window;
-            return true;
-        }
-    return !DriverIsRunning(process);
+    for (HWND window : DriverFindTopWindows(process.info.dwProcessId, "#32770", NULL))
+        if (GetDlgItem(window, IDC_CODE_LIST) && GetDlgItem(window, IDC_PLACE_LIST))
+            return window;
+    return NULL;
 }
 
 bool DriverStartProgram(const char* exePath, const char* args, DriverProcess* process)
@@ -72,25 +58,32 @@ bool DriverStartProgram(const char* exePath, const char* args, DriverProcess* pr
         DriverLog("cannot start %s (error %lu)", exePath, GetLastError());
         return false;
     }
-    DriverWaitUntil(MainDialogShown, process, DRIVER_START_TIMEOUT);
+    DriverWaitUntil([&] { return (process->dialog = MainDialog(*process)) != NULL || !DriverIsRunning(process); },
+                    DRIVER_START_TIMEOUT);
     if (!process->dialog) {
         DriverLog("the dialog of %s did not appear (%s)", exePath,
                   DriverIsRunning(process) ? "still running" : "the process ended");
+        DriverKill(process);
         return false;
     }
     DriverFindParts(process);
-    return DriverSettle(*process);
+    if (!DriverSettle(*process)) {
+        DriverLog("%s does not answer after its dialog appeared", exePath);
+        DriverKill(process);
+        return false;
+    }
+    if (!DriverActivate(process->dialog, DRIVER_TIMEOUT)) {
+        DriverLog("the dialog of %s does not come to the foreground", exePath);
+        DriverKill(process);
+        return false;
+    }
+    return true;
 }
 
 bool DriverSettle(const DriverProcess& process, DWORD timeoutMs)
 {
     WaitForInputIdle(process.info.hProcess, timeoutMs * DriverTimeoutScale());
-    for (int i = 0; i < 2; ++i) {
-        if (!DriverSync(process.dialog, timeoutMs))
-            return false;
-        Sleep(5);
-    }
-    return true;
+    return DriverSync(process.dialog, timeoutMs) && DriverSync(process.dialog, timeoutMs);
 }
 
 bool DriverWaitForExit(DriverProcess* process, DWORD timeoutMs, DWORD* exitCode)
@@ -132,7 +125,7 @@ void DriverKill(DriverProcess* process)
 {
     if (DriverIsRunning(process)) {
         TerminateProcess(process->info.hProcess, 9999);
-        WaitForSingleObject(process->info.hProcess, 10000);
+        WaitForSingleObject(process->info.hProcess, DRIVER_TIMEOUT * DriverTimeoutScale());
     }
     DriverClose(process);
 }
@@ -209,15 +202,16 @@ std::vector<HWND> DriverFindTopWindows(DWORD pid, const char* className, const c
 HWND DriverWaitForTopWindow(DWORD pid, const char* className, const char* caption, HWND exclude,
                             DWORD timeoutMs)
 {
-    ULONGLONG deadline = GetTickCount64() + ULONGLONG(timeoutMs) * DriverTimeoutScale();
-    for (;;) {
-        for (HWND window : DriverFindTopWindows(pid, className, caption))
-            if (window != exclude)
-                return window;
-        if (GetTickCount64() >= deadline)
-            return NULL;
-        Sleep(20);
-    }
+    HWND found = NULL;
+    DriverWaitUntil(
+        [&] {
+            for (HWND window : DriverFindTopWindows(pid, className, caption))
+                if (window != exclude)
+                    return (found = window) != NULL;
+            return false;
+        },
+        timeoutMs);
+    return found;
 }
 
 std::vector<HWND> DriverOtherWindows(const DriverProcess& process)
@@ -231,24 +225,19 @@ std::vector<HWND> DriverOtherWindows(const DriverProcess& process)
 
 std::vector<HWND> DriverWaitOtherWindows(const DriverProcess& process, size_t count, DWORD timeoutMs)
 {
-    ULONGLONG deadline = GetTickCount64() + ULONGLONG(timeoutMs) * DriverTimeoutScale();
-    std::vector<HWND> windows = DriverOtherWindows(process);
-    while (windows.size() != count && GetTickCount64() < deadline && DriverIsRunning(&process)) {
-        Sleep(30);
-        windows = DriverOtherWindows(process);
-    }
+    std::vector<HWND> windows;
+    DriverWaitUntil(
+        [&] {
+            windows = DriverOtherWindows(process);
+            return windows.size() == count || !DriverIsRunning(&process);
+        },
+        timeoutMs);
     return windows;
-}
-
-static bool WindowGone(void* context)
-{
-    HWND window = (HWND)context;
-    return !IsWindow(window) || !IsWindowVisible(window);
 }
 
 bool DriverWaitWindowGone(HWND window, DWORD timeoutMs)
 {
-    return DriverWaitUntil(WindowGone, window, timeoutMs);
+    return DriverWaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, timeoutMs);
 }
 
 std::vector<HWND> DriverChildren(HWND window, const char* className)
@@ -325,29 +314,163 @@ HWND DriverMessageBoxButton(HWND box, int id)
     return GetDlgItem(box, id);
 }
 
-bool DriverAnswerBox(HWND box, int button, DWORD timeoutMs)
+// What decides where a click lands, at one moment.
+static std::string BoxStateText(HWND box, HWND button)
+{
+    RECT rect;
+    GetWindowRect(button, &rect);
+    POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    HWND under = WindowFromPoint(centre);
+    HWND focus = DriverFocus(box);
+    return std::string("visible ") + (IsWindowVisible(box) ? "yes" : "no") + ", foreground " +
+           (GetForegroundWindow() == box ? "the box" : "another window") + ", focus " +
+           (focus && GetParent(focus) == box ? "on a button of the box" : "elsewhere") + ", button " +
+           (IsWindowEnabled(button) ? "enabled" : "disabled") + ", under its centre " +
+           (under == button ? "the button" : under ? DriverClassName(under) : "nothing");
+}
+
+// A click lands on the button when the box is shown and in front, its
+// thread has put the focus on one of its buttons (it has finished its
+// initialisation and runs its message loop), the button takes input, and
+// the button is what lies under its centre: no other window (the main
+// dialog, raised again by a late activation, or a second box) covers it.
+static bool BoxReady(HWND box, HWND button)
+{
+    RECT rect;
+    GetWindowRect(button, &rect);
+    POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    HWND focus = DriverFocus(box);
+    return IsWindowVisible(box) && GetForegroundWindow() == box && focus && GetParent(focus) == box &&
+           IsWindowEnabled(button) && WindowFromPoint(centre) == button;
+}
+
+bool DriverAnswerBox(HWND box, int button)
 {
     HWND control = DriverMessageBoxButton(box, button);
-    if (!control)
+    if (!control || !IsWindow(box)) {
+        DriverLog("no button %d in the box", button);
         return false;
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), LPARAM(control));
-    return DriverWaitWindowGone(box, timeoutMs);
+    }
+    DriverActivate(box, DRIVER_TIMEOUT);
+    if (!DriverWaitUntil([&] { return BoxReady(box, control); }, DRIVER_TIMEOUT) || !DriverSync(box, DRIVER_TIMEOUT)) {
+        DriverLog("the box does not take a click: %s", BoxStateText(box, control).c_str());
+        return false;
+    }
+    DriverClickCentre(control);
+    if (DriverWaitWindowGone(box, DRIVER_TIMEOUT))
+        return true;
+    DriverLog("a click on button %d left the box open: %s", button, BoxStateText(box, control).c_str());
+    return false;
 }
 
-bool DriverExitByEscape(DriverProcess* process, DWORD* exitCode)
+// ---- Asking for the exit ------------------------------------------------------
+
+const char* DriverExitRouteName(DriverExitRoute route)
+{
+    switch (route) {
+    case DRIVER_EXIT_ESC: return "Esc";
+    case DRIVER_EXIT_CLOSE_BOX: return "close box";
+    case DRIVER_EXIT_WINDOW_MENU: return "Close on the window menu";
+    case DRIVER_EXIT_ALT_F4: return "Alt+F4";
+    case DRIVER_EXIT_MENU_ITEM: return "menu item Exit";
+    case DRIVER_EXIT_CANCEL_COMMAND: return "command Cancel";
+    case DRIVER_EXIT_EXIT_COMMAND: return "command Exit";
+    }
+    return "?";
+}
+
+DWORD DriverExitRouteCode(DriverExitRoute route)
+{
+    return route == DRIVER_EXIT_MENU_ITEM || route == DRIVER_EXIT_EXIT_COMMAND ? IDM_EXIT : IDCANCEL;
+}
+
+// The close box is the rightmost caption button.
+static void ClickCloseBox(HWND dialog)
+{
+    RECT window;
+    GetWindowRect(dialog, &window);
+    POINT point = {window.right - GetSystemMetrics(SM_CXFIXEDFRAME) - GetSystemMetrics(SM_CXSIZE) / 2 - 1,
+                   window.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+    ScreenToClient(dialog, &point);
+    DriverClick(dialog, point.x, point.y);
+}
+
+// Opens a menu with its keys and waits for the pop-up before the item's key:
+// a key that came earlier would reach the menu bar instead.
+static bool MenuKeys(const DriverProcess& process, WORD barKey, int barModifiers, WORD itemKey)
+{
+    DriverKey(barKey, barModifiers);
+    if (!DriverWaitForTopWindow(process.info.dwProcessId, "#32768", NULL, NULL, DRIVER_TIMEOUT)) {
+        DriverLog("no pop-up menu opened");
+        return false;
+    }
+    DriverKey(itemKey);
+    return true;
+}
+
+HWND DriverAskExit(const DriverProcess& process, DriverExitRoute route, HWND open)
+{
+    // A box without owner lets the dialog come to the front while it is open.
+    if (route != DRIVER_EXIT_CANCEL_COMMAND && route != DRIVER_EXIT_EXIT_COMMAND &&
+        !DriverActivate(process.dialog, DRIVER_TIMEOUT))
+        return NULL;
+    switch (route) {
+    case DRIVER_EXIT_ESC: DriverKey(VK_ESCAPE); break;
+    case DRIVER_EXIT_CLOSE_BOX: ClickCloseBox(process.dialog); break;
+    // "Zavřít" under the Czech locale, chosen with its access key Z.
+    case DRIVER_EXIT_WINDOW_MENU: if (!MenuKeys(process, VK_SPACE, DRIVER_ALT, 'Z')) return NULL; break;
+    case DRIVER_EXIT_ALT_F4: DriverKey(VK_F4, DRIVER_ALT); break;
+    case DRIVER_EXIT_MENU_ITEM: if (!MenuKeys(process, 'P', DRIVER_ALT, 'U')) return NULL; break;
+    case DRIVER_EXIT_CANCEL_COMMAND: PostMessageA(process.dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0); break;
+    case DRIVER_EXIT_EXIT_COMMAND: PostMessageA(process.dialog, WM_COMMAND, MAKEWPARAM(IDM_EXIT, 0), 0); break;
+    }
+    return DriverWaitForMessageBox(process.info.dwProcessId, kConfirmCaption, open ? open : process.dialog,
+                                   DRIVER_TIMEOUT);
+}
+
+bool DriverExit(DriverProcess* process, DriverExitRoute route, DWORD* exitCode)
 {
     *exitCode = 0;
-    DriverActivate(process->dialog, DRIVER_TIMEOUT);
-    DriverKey(VK_ESCAPE);
-    std::vector<HWND> boxes = DriverWaitOtherWindows(*process, 1, DRIVER_TIMEOUT);
-    return boxes.size() == 1 && DriverAnswerBox(boxes[0], IDYES) &&
-           DriverWaitForExit(process, DRIVER_ANSWER_TIMEOUT, exitCode);
+    HWND box = DriverAskExit(*process, route, NULL);
+    return box && DriverAnswerBox(box, IDYES) && DriverWaitForExit(process, DRIVER_EXIT_TIMEOUT, exitCode);
 }
 
-bool DriverCheckExitByEscape(DriverProcess* process, const std::string& name)
+bool DriverCheckExitAt(DriverWhere where, DriverProcess* process, DriverExitRoute route, const std::string& name)
 {
     DWORD code = 0;
-    bool ended = DriverExitByEscape(process, &code);
-    return DriverCheck(ended && code == 2, name + ": Esc and Yes end it with 2",
-                       ended ? "exit code " + std::to_string(code) : std::string("the program did not end"));
+    bool ended = DriverExit(process, route, &code);
+    DWORD expected = DriverExitRouteCode(route);
+    return DriverCheckAt(where, ended && code == expected,
+                         name + ": " + DriverExitRouteName(route) + " and Yes end it with " + std::to_string(expected),
+                         ended ? "exit code " + std::to_string(code) : std::string("the program did not end"));
+}
+
+// ---- Positive signals -----------------------------------------------------------
+
+static bool SelectionIs(HWND edit, int from, int to)
+{
+    LRESULT selection = DriverSend(edit, EM_GETSEL, 0, 0, -1);
+    return selection != -1 && LOWORD(selection) == from && HIWORD(selection) == to;
+}
+
+bool DriverMarkerComesBack(const DriverProcess& process, int list)
+{
+    HWND combo = process.combos[list], edit = process.edits[list];
+    if (!DriverActivate(process.dialog, DRIVER_TIMEOUT) || !DriverFocusEdit(process.dialog, combo))
+        return false;
+    std::string text = DriverComboEditText(combo);
+    if (text.empty()) {
+        DriverTypeText("#");
+        bool came = DriverWaitEditText(combo, "#", DRIVER_TIMEOUT);
+        DriverKey(VK_BACK);
+        return DriverWaitEditText(combo, "", DRIVER_TIMEOUT) && came;
+    }
+    // A full field takes no more text: the caret's moves are the marker.
+    // End can only have put the caret at the end once Home was handled.
+    int length = int(DriverSend(edit, WM_GETTEXTLENGTH, 0, 0));
+    DriverKey(VK_HOME);
+    if (!DriverWaitUntil([&] { return SelectionIs(edit, 0, 0); }, DRIVER_TIMEOUT))
+        return false;
+    DriverKey(VK_END);
+    return DriverWaitUntil([&] { return SelectionIs(edit, length, length); }, DRIVER_TIMEOUT);
 }

@@ -16,8 +16,8 @@
 // Conventions:
 // - Every driver takes the program's path as its first argument that does not
 //   begin with "--" (DriverArguments); options are "--name=value".
-// - Every wait polls with a timeout in milliseconds and returns false / NULL
-//   when the time runs out; nothing relies on a fixed sleep alone. Timeouts
+// - Every wait polls with one of the named timeouts below and returns false /
+//   NULL when the time runs out; nothing relies on a fixed sleep. Timeouts
 //   are multiplied by DriverTimeoutScale() (environment ORVENDA_TIMEOUT_SCALE,
 //   default 1) so a loaded machine or an emulated program can be given more time.
 // - Messages sent to the program's windows give up after DRIVER_ANSWER_TIMEOUT
@@ -26,8 +26,11 @@
 //   page, which is Windows-1250 under the Czech locale (the same bytes as the
 //   directory's items); DriverExpectCzechLocale() checks that.
 // - Checks: DriverCheck() counts passes and failures and prints failures with
-//   what was found and what was expected; DriverSummary() prints
-//   "N passed, N failed" and returns the exit code.
+//   file, line, what was found and what was expected; DriverSummary() prints
+//   "N passed, F failed, K known platform limits, S skipped" and returns the
+//   exit code.
+// - An absence ("no box opened") is checked only after a positive signal that
+//   the program has handled everything before: DriverMarkerComesBack.
 // - Under Wine (8.0) these do not work on another process's windows, so
 //   the helpers avoid them: MapDialogRect (fails, rectangle unchanged; use
 //   DriverDialogBaseUnits), GetMenuItemCount / GetMenuItemInfo on GetMenu()
@@ -44,29 +47,63 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "DriverTexts.h"
+#include "resource.h"
 
 enum {
     DRIVER_START_TIMEOUT = 60000,   // start until the window is shown with both lists
     DRIVER_TIMEOUT = 15000,         // one visible effect of one action
     DRIVER_ANSWER_TIMEOUT = 30000,  // one message answered by the program
+    DRIVER_FOREGROUND_TIMEOUT = 1000,  // the foreground given by SetForegroundWindow alone
+    DRIVER_EXIT_TIMEOUT = 60000,    // a process ends after its last answer
 };
 
 // ---- Checks and reporting -------------------------------------------------
 
-// Records one check. On failure prints "FAIL name: detail" (detail may be
-// empty). Returns ok, so callers can stop a dependent sequence.
-bool DriverCheck(bool ok, const std::string& name, const std::string& detail = std::string());
+// Every check, skip and known limit names the file and line it stands on:
+// the macros below pass them to the functions behind.
+struct DriverWhere {
+    const char* file;
+    int line;
+};
+#define DRIVER_HERE (DriverWhere{__FILE__, __LINE__})
+
+// Records one check. On failure prints "FAIL file:line name: detail" (detail
+// may be empty). Returns ok, so callers can stop a dependent sequence.
+bool DriverCheckAt(DriverWhere where, bool ok, const std::string& name, const std::string& detail = std::string());
+#define DriverCheck(...) DriverCheckAt(DRIVER_HERE, __VA_ARGS__)
 // Records a check that two strings are equal, printing both (escaped) on failure.
-bool DriverCheckEqual(const std::string& actual, const std::string& expected, const std::string& name);
-bool DriverCheckEqualInt(long long actual, long long expected, const std::string& name);
+bool DriverCheckEqualAt(DriverWhere where, const std::string& actual, const std::string& expected,
+                        const std::string& name);
+#define DriverCheckEqual(...) DriverCheckEqualAt(DRIVER_HERE, __VA_ARGS__)
+bool DriverCheckEqualIntAt(DriverWhere where, long long actual, long long expected, const std::string& name);
+#define DriverCheckEqualInt(...) DriverCheckEqualIntAt(DRIVER_HERE, __VA_ARGS__)
 // Records a check that actual <= limit, printing both on failure.
-bool DriverCheckAtMost(long long actual, long long limit, const std::string& name);
+bool DriverCheckAtMostAt(DriverWhere where, long long actual, long long limit, const std::string& name);
+#define DriverCheckAtMost(...) DriverCheckAtMostAt(DRIVER_HERE, __VA_ARGS__)
+// Records a case that could not be checked at all ("SKIP file:line name:
+// why"). A skip is no pass: a driver with one ends with exit code 1.
+void DriverSkipAt(DriverWhere where, const std::string& name, const std::string& why);
+#define DriverSkip(...) DriverSkipAt(DRIVER_HERE, __VA_ARGS__)
+// A check that a platform is known to fail. Where `limited` is false (another
+// platform) it is an ordinary check. Where it is true, a failure is counted
+// as a known platform limit ("KNOWN PLATFORM LIMIT file:line name: limit
+// (detail)"), and a pass is a failure: the limit no longer holds and its
+// note must go.
+bool DriverCheckKnownLimitAt(DriverWhere where, bool limited, bool ok, const std::string& name,
+                             const std::string& limit, const std::string& detail = std::string());
+#define DriverCheckKnownLimit(...) DriverCheckKnownLimitAt(DRIVER_HERE, __VA_ARGS__)
+// True under Wine (ntdll exports wine_get_version).
+bool DriverUnderWine();
 // Prints an informational line (flushed at once, so logs interleave properly).
 void DriverLog(const char* format, ...);
-// Prints "N passed, N failed" and returns 0 when nothing failed and at least
-// one check passed (a driver that checked nothing has not passed), 1 otherwise.
+// Prints "N passed, F failed, K known platform limits, S skipped" and returns
+// 0 when nothing failed or was skipped and at least one check passed (a
+// driver that checked nothing has not passed), 1 otherwise.
 int DriverSummary();
 int DriverFailures();
 // Printable form of an 8-bit string: bytes below 0x20 and quotes escaped,
@@ -89,11 +126,9 @@ std::string DriverBesideSelf(const char* fileName);
 // ---- Time -------------------------------------------------------------------
 
 DWORD DriverTimeoutScale();
-// Polls condition(context) every few milliseconds until it is true or the
-// (scaled) timeout runs out. Returns the last result.
-bool DriverWaitUntil(bool (*condition)(void* context), void* context, DWORD timeoutMs);
-// Lets the other process work: a short sleep, for use inside polling loops only.
-void DriverPause(DWORD ms);
+// Polls the condition every few milliseconds until it is true or the
+// (scaled) timeout runs out. Returns the last result. The one way to wait.
+bool DriverWaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 // Milliseconds since some fixed point, from the high-resolution counter.
 double DriverNowMs();
 
@@ -162,17 +197,15 @@ struct DriverProcess {
 // A path as Windows programs take it: a Unix path ("/work/...") becomes
 // "Z:\\work\\..." (Wine maps Z: to the root); other paths pass unchanged.
 std::string DriverWindowsPath(const char* path);
-// Starts exePath with an optional command line tail (args may be NULL) as a
-// separate process. Returns false when CreateProcess fails.
+// Creates the process and nothing more; for timing the start itself (bench).
+// Drivers start the program with DriverStartProgram.
 bool DriverStart(const char* exePath, const char* args, DriverProcess* process);
-// Starts the program and waits for its visible main dialog (class #32770,
-// top-level, owned by the process) with the given caption (NULL: any).
-// On success process->dialog is set, and its parts where the dialog has them.
-bool DriverStartAndWait(const char* exePath, const char* args, const char* caption,
-                        DWORD timeoutMs, DriverProcess* process);
-// Starts the program, waits (DRIVER_START_TIMEOUT) for its main dialog (the
-// visible dialog of the process that holds both lists), finds its parts and
-// waits until the program is idle. Says on standard output what went wrong.
+// The one way a driver starts the program: starts it with an optional command
+// line tail (args may be NULL), waits (DRIVER_START_TIMEOUT) for its main
+// dialog (the visible dialog of the process that holds both lists), finds
+// its parts, waits until the program is idle and brings the dialog to the
+// foreground. Says on standard output what went wrong; on failure the
+// process is ended.
 bool DriverStartProgram(const char* exePath, const char* args, DriverProcess* process);
 // Finds the dialog's parts (lists, their edit fields and list parts).
 void DriverFindParts(DriverProcess* process);
@@ -322,19 +355,51 @@ HWND DriverWaitForMessageBox(DWORD pid, const char* caption, HWND exclude, DWORD
 // id 0xFFFF) and its button with the given id (IDYES, IDNO, IDOK ...).
 std::string DriverMessageBoxText(HWND box);
 HWND DriverMessageBoxButton(HWND box, int id);
-// Answers a box as its button would, by posting the button's click command
-// to the box; true when the box went away in time.
-bool DriverAnswerBox(HWND box, int button, DWORD timeoutMs = DRIVER_TIMEOUT);
+// The one way to answer a box: waits until a click lands (the box shown and
+// in front, the focus on one of its buttons, the button enabled and nothing
+// covering it), clicks the button once, and waits for the box to go; says
+// on standard output what the box's state was when it does not go.
+bool DriverAnswerBox(HWND box, int button);
 // The standard icon a message box shows: MB_ICONQUESTION, MB_ICONINFORMATION,
 // MB_ICONWARNING or MB_ICONERROR, found by comparing the pixels of its icon
 // control with the platform's icons drawn here; 0 when it shows none of
 // them. `detail` says how well each matched.
 UINT DriverMessageBoxIcon(HWND box, std::string* detail);
-// Asks for the exit with Esc, answers the confirmation Yes and waits for the
-// process to end. True when it ended; its exit code in *exitCode.
-bool DriverExitByEscape(DriverProcess* process, DWORD* exitCode);
-// The same as a check: "<name>: Esc and Yes end it with 2".
-bool DriverCheckExitByEscape(DriverProcess* process, const std::string& name);
+
+// ---- Asking for the exit ------------------------------------------------------
+
+// Every way of asking the program to close, as a person does it (the first
+// five) or as the menu and the dialog manager post it (the last two).
+enum DriverExitRoute {
+    DRIVER_EXIT_ESC,
+    DRIVER_EXIT_CLOSE_BOX,
+    DRIVER_EXIT_WINDOW_MENU,
+    DRIVER_EXIT_ALT_F4,
+    DRIVER_EXIT_MENU_ITEM,
+    DRIVER_EXIT_CANCEL_COMMAND,  // WM_COMMAND IDCANCEL, posted
+    DRIVER_EXIT_EXIT_COMMAND,    // WM_COMMAND IDM_EXIT, posted
+};
+const char* DriverExitRouteName(DriverExitRoute route);
+// The exit code a Yes gives: IDM_EXIT for the menu item and its command,
+// IDCANCEL for the others.
+DWORD DriverExitRouteCode(DriverExitRoute route);
+// Asks for the exit by the route and waits for a confirmation box other than
+// `open` (a box already open, or NULL). NULL when none came.
+HWND DriverAskExit(const DriverProcess& process, DriverExitRoute route, HWND open);
+// Asks by the route, answers Yes and waits for the end; its exit code in *exitCode.
+bool DriverExit(DriverProcess* process, DriverExitRoute route, DWORD* exitCode);
+// The same as a check: "<name>: <route> and Yes end it with <code>".
+bool DriverCheckExitAt(DriverWhere where, DriverProcess* process, DriverExitRoute route, const std::string& name);
+#define DriverCheckExit(...) DriverCheckExitAt(DRIVER_HERE, __VA_ARGS__)
+
+// ---- Positive signals -----------------------------------------------------------
+
+// Keystrokes into a list's edit field whose effect comes back: in an empty
+// field a typed marker (taken away again), else Home and then End, seen in
+// the field's selection. Keystrokes and posted messages sent before them
+// have then been handled, so a box they would have opened is open by now.
+// False when the marker did not come back.
+bool DriverMarkerComesBack(const DriverProcess& process, int list);
 
 // ---- Combo boxes ---------------------------------------------------------------
 
