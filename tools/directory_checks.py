@@ -129,3 +129,137 @@ def places_standing_twice(places):
             seen.setdefault((fold_name(place["name"]), tuple(sorted(place["codes"]))), []).append(place)
     return sorted((same[0]["name"], list(codes)) for (name, codes), same in seen.items()
                   if len({p["district"] for p in same}) > 1)
+
+
+# ---- Towns as a person looks them up ---------------------------------------
+
+def bare_codes(rows, place):
+    """The codes that stand on the place's bare row (its text without parts)."""
+    return {row["code"] for row in rows if row["place"] is place and not row["served"]}
+
+
+def towns_without_their_main_code_bare(places, rows):
+    """Towns whose bare row lacks the code a person writes for the town: a
+    Slovak town whose codes go by street, its main code (and a bare row at
+    all); a Czech town, its centre's codes.  [(town, what is missing)]"""
+    missing = []
+    for place in places:
+        if place["kind"] != "municipality":
+            continue
+        bare = bare_codes(rows, place)
+        if "street_counts" in place and not bare:
+            missing.append((place["name"], "no bare row"))
+        elif place.get("main_code") and place["main_code"] not in bare:
+            missing.append((place["name"], place["main_code"]))
+        elif place.get("centre"):
+            lost = sorted(set(place["parts"][place["centre"]]) - bare)
+            if lost:
+                missing.append((place["name"], ", ".join(lost)))
+    return sorted(missing)
+
+
+def bare_rows_with_codes_of_a_handful_of_streets(places, rows, handful):
+    """Bare rows of towns whose codes go by street that carry a code fewer
+    than `handful` of the town's streets use: [(town, code)]."""
+    return sorted((place["name"], code) for place in places if "street_counts" in place
+                  for code in bare_codes(rows, place)
+                  if place["street_counts"].get(code, handful) < handful
+                  and code != place.get("main_code"))
+
+
+def centre_codes_under_outlying_parts(rows):
+    """Rows that name outlying parts of a town beside a code of its centre
+    ("Pardubice (Hostovice)" 53002): [(text, code)]."""
+    return sorted((row["text"], row["code"]) for row in rows
+                  if row["served"] and row["place"].get("centre")
+                  and row["code"] in row["place"]["parts"][row["place"]["centre"]])
+
+
+NUMBERED_QUARTER = r"(.+) [IVXL]+-(.+)"
+
+
+def numbered_quarters_not_found_by_own_name(places, rows):
+    """Numbered quarters ("Liberec VI-Rochlice") for which typing their own
+    name brings up no row with each of their codes: [(quarter, reason)]."""
+    import re
+    by_code = {}
+    for row in rows:
+        by_code.setdefault(row["code"], []).append(row["text"].casefold())
+    missed = []
+    for place in places:
+        match = re.fullmatch(NUMBERED_QUARTER, place["name"])
+        if place["country"] != "CZ" or place["kind"] != "part" or not match \
+                or match.group(1) != place["municipality"]:
+            continue
+        own = match.group(2).casefold()
+        if any(not any(text.startswith(own) for text in by_code.get(code, ()))
+               for code in place["codes"]):
+            missed.append((place["name"], "its own name and town are the text of a "
+                                          "municipality of that district"))
+    return sorted(missed)
+
+
+# Short forms a person reads without a riddle, besides the customary ones of
+# the shortening table.
+READABLE_SHORT = {"n.", "p.", "u.", "N.", "St.", "Dol.", "Hor."}
+
+
+def readable_word(short, whole, customary):
+    """True when `short` stands for `whole` recognisably: the word itself, a
+    customary short form, or a cut that keeps at least its first syllable
+    (three letters with a vowel)."""
+    if short == whole or short in READABLE_SHORT or customary.get(whole) == short:
+        return True
+    stem = short[:-1]
+    return short.endswith(".") and whole.startswith(stem) and len(stem) >= 3 \
+        and any(c in "aáäeéěiíoóôuúůyý" for c in stem.lower())
+
+
+def riddles_in_parentheses(rows, customary):
+    """Rows whose parentheses name a part cut to a stub or to its first word
+    ("Albrechtice nad Vlt. (Hl.)"): [(text, code)]."""
+    import re
+    from directory_texts import part_within
+    riddles = []
+    for row in rows:
+        shown = row.get("shown") or ()
+        if not row["served"] or not shown or "(" not in row["text"]:
+            continue
+        inside = row["text"][row["text"].index("(") + 1:].rstrip(") ")
+        pieces = inside.split(", ")[0].split(",")
+        for piece, part in zip(pieces, shown):
+            whole = part_within(part, row["place"]["name"])
+            words, wholes = re.split(r"[ -]", piece), re.split(r"[ -]", whole)
+            if len(words) != len(wholes) or not all(
+                    readable_word(w, full, customary) for w, full in zip(words, wholes)):
+                riddles.append((row["text"], row["code"]))
+                break
+    return sorted(riddles)
+
+
+def code_rows_not_saying_which_municipality(places, rows):
+    """Code rows of a municipality whose name other municipalities bear that
+    name no district ("Košice (Borek)"): [(text, code)]."""
+    return sorted((row["text"], row["code"]) for row in rows
+                  if row["served"] and row["place"]["kind"] == "municipality"
+                  and row["qualifier"] is not None and row["qualifier"][0] == "parts"
+                  and row["qualifier"][2] is None and row.get("namesakes"))
+
+
+def house_codes_on_bare_rows(rows, house_codes):
+    """Codes that the multi-code list gives certain houses and that stand on
+    the municipality's bare row as an equal choice: [(text, code)]."""
+    houses = {(key, code) for key, code, _ in house_codes}
+    return sorted((row["text"], row["code"]) for row in rows
+                  if not row["served"] and (row["place"]["key"], row["code"]) in houses)
+
+
+def parts_coded_by_a_single_building(places, single_buildings):
+    """Parts whose code comes only from a street of their name whose code
+    serves one building: [(part, code)]."""
+    from directory_sources import SK_STREETS
+    return sorted((place["name"], code) for place in places
+                  if place["country"] == "SK" and place["kind"] == "part"
+                  for code, sources in place["codes"].items()
+                  if SK_STREETS in sources
+                  and (place["municipality"], fold_name(place["name"]), code) in single_buildings)

@@ -230,6 +230,89 @@ def reading_section(col, table_rows):
     return out
 
 
+# The figures of the table before these rules (22,433 entries), as counted
+# when the rules were set.
+PREVIOUS_TOWNS = {
+    "main": "29 Slovak towns, and Czech towns such as Pardubice, Liberec, Kutná Hora",
+    "handful": "Bratislava 10 codes, Nitra, Šaľa, Trenčín and others",
+    "centre": "6 and more (\"Pardubice (Hostovice)\" 53002)",
+    "quarters": "94",
+    "riddles": "about 90",
+    "which": "about 290",
+    "houses": "34",
+    "building": "1 (\"Radvaň\" 97634)",
+}
+
+
+def towns_section(col, table_rows):
+    """Towns as a person looks them up: each rule's figure and what remains."""
+    from directory_sources import HANDFUL_OF_STREETS
+    from directory_texts import WORD_SHORT
+    places = [p for p in col.places.values() if p["codes"]]
+    main = checks.towns_without_their_main_code_bare(places, table_rows)
+    handful = checks.bare_rows_with_codes_of_a_handful_of_streets(places, table_rows,
+                                                                  HANDFUL_OF_STREETS)
+    centre = checks.centre_codes_under_outlying_parts(table_rows)
+    quarters = checks.numbered_quarters_not_found_by_own_name(places, table_rows)
+    riddles = checks.riddles_in_parentheses(table_rows, WORD_SHORT)
+    which = checks.code_rows_not_saying_which_municipality(places, table_rows)
+    houses = checks.house_codes_on_bare_rows(table_rows, col.house_codes)
+    building = checks.parts_coded_by_a_single_building(places, col.sk.single_buildings)
+    unnamed = sorted({row for source, row, reason in col.left_out
+                      if source == "sk-obce-casti" and "no source gives" in reason})
+    out = ["## Towns as a person looks them up", ""]
+    out.append("Each rule, checked over the whole table (tools/directory_checks.py), beside "
+               "the figure before it was set.")
+    out.append("")
+    out += table(["Rule", "Before", "Now"], [
+        ["Towns whose bare row lacks the code a person writes for them (a street town's main "
+         "code, a Czech town's centre)", PREVIOUS_TOWNS["main"], number(len(main))],
+        ["Bare rows of street towns with a code of fewer than %d streets" % HANDFUL_OF_STREETS,
+         PREVIOUS_TOWNS["handful"], number(len(handful))],
+        ["Rows naming outlying parts beside the code of the town's centre",
+         PREVIOUS_TOWNS["centre"], number(len(centre))],
+        ["Numbered quarters not found by their own name", PREVIOUS_TOWNS["quarters"],
+         number(len(quarters))],
+        ["Rows whose parentheses name a part cut to a stub or its first word",
+         PREVIOUS_TOWNS["riddles"], number(len(riddles))],
+        ["Code rows of a municipality whose name others bear, naming no district",
+         PREVIOUS_TOWNS["which"], number(len(which))],
+        ["Codes of certain houses on a municipality's bare row", PREVIOUS_TOWNS["houses"],
+         number(len(houses))],
+        ["Parts whose code comes from a street's code for a single building",
+         PREVIOUS_TOWNS["building"], number(len(building))],
+    ])
+    out.append("")
+    remaining = [
+        ("Towns without the code a person writes on a bare row", main,
+         "Bratislava: every code of its streets belongs to a borough or to a handful of "
+         "streets; it stands by borough and post office"),
+        ("Numbered quarters not found by their own name", quarters, None),
+        ("Parts that stay cut, since not even one part fits beside the town's name in 27 "
+         "characters", riddles, None),
+        ("Code rows without their district, since the name, a part and the district do not "
+         "fit together (the part's own row names its municipality and district)", which, None),
+    ]
+    for title, items, reason in remaining:
+        if not items:
+            continue
+        out.append("%s (%d)%s:" % (title, len(items), "; " + reason if reason else ""))
+        out.append("")
+        out += listed(["%s: %s" % item if isinstance(item[1], str) and not item[1].isdigit()
+                       else "\"%s\" %s" % item for item in items])
+        out.append("")
+    out.append("Codes of a handful of streets (fewer than %d), which stand with their post office "
+               "and not on their town's bare row: %s." % (
+                   HANDFUL_OF_STREETS, ", ".join("%s %s (%d)" % item for item in
+                                                  sorted(col.handful_codes)) or "none"))
+    out.append("")
+    out.append("Official Slovak parts that no source gives a code by name, so that they have no "
+               "row (their town has several codes): %s." % (
+                   "; ".join(unnamed) if unnamed else "none"))
+    out.append("")
+    return out
+
+
 def sources_section(col, rows):
     out = ["## Sources", ""]
     present = {(place["key"], code) for code, _, place in rows}
@@ -504,6 +587,7 @@ def write_report(col, table_rows, shortened, previous, path):
     lines += changes_section(previous, rows)
     lines += disagreements_section(col)
     lines += reading_section(col, table_rows)
+    lines += towns_section(col, table_rows)
     lines += figures(rows, shortened)
     lines += sources_section(col, rows)
     lines += left_out_section(col)

@@ -1450,7 +1450,9 @@ def settle_wholes(col):
     for place in street_towns:
         named = set().union(*place["parts"].values()) if place["parts"] else set()
         place["own"] = set(place["codes"]) - named
+        place["street_counts"] = street_counts(col, place)
         main = main_street_code(col, place)
+        place["main_code"] = main
         if main is not None:
             place["own"].add(main)
     for key in sorted(col.places, key=repr):

@@ -547,6 +547,7 @@ def make_rows(places, bare, clashing):
                 shown = served[:parts_text.count(",") + 1]
             rows.append({"code": code, "text": text, "place": place, "served": served,
                          "shown": shown, "qualifier": qualifier, "district": district,
+                         "namesakes": bare[place["key"]][1] is not None,
                          "district_form": None if district is None or form is None
                          else district_form_in(form, district)})
     return rows, problems, shortened
