@@ -32,7 +32,10 @@ static const TypingCase kTypingCases[] = {
     {DRIVER_PLACE, "c", "Cabaj-Čápor 95117 "},
     {DRIVER_PLACE, "B", "Báb 95134 "},
     {DRIVER_PLACE, "Ba", "Babice (Praha-východ)  25101 "},
-    {DRIVER_PLACE, "Borotice", "Borotice (Čelina,Dražetice)  26203 "},
+    {DRIVER_PLACE, "Borotice", "Borotice (Čelina, Příbram)  26203 "},
+    {DRIVER_PLACE, "Rochlice", "Rochlice (Liberec)  46006 "},        // a numbered quarter by its name
+    {DRIVER_PLACE, "Nitra 9", "Nitra 94901 "},                       // a street town's main code
+    {DRIVER_PLACE, "Senica 9", "Senica 90501 "},                     // gone from the street list
     {DRIVER_PLACE, "Albrechtice (Karviná) 7", NULL},  // one blank: the item has two
     {DRIVER_PLACE, "Albrechtice (Karviná)  7", "Albrechtice (Karviná)  73543 "},
     {DRIVER_PLACE, "Trnava 9", "Trnava 91701 "},
