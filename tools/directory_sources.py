@@ -1065,7 +1065,10 @@ def places_from_sk_several_codes(col):
         if not names:
             houses = certain_houses(municipality, row["Supisne_Cisla"])
             if houses is not None:
+                # More precise than the municipality list's plain row for the
+                # same code ("Bzenica" 96602).
                 col.house_codes.append((town["key"], code, houses))
+                town["own"].discard(code)
             col.add_part_code(town, houses, code)
         for name in names:
             col.list_place(name, municipality)
@@ -1140,7 +1143,8 @@ def places_from_sk_parts(col):
             # A town of several codes whose part a source names by its own
             # town ("Kráľová" of Zvolen) keeps it, though a neighbour's
             # postal list names a part of that name too.
-            named = part_codes(col, town, part) if len(town["codes"]) > 1 else []
+            named = part_codes(col, town, part) \
+                if len(town["codes"]) > 1 and (municipality, part) not in col.sk.referred else []
             same = None if named else same_part_elsewhere(col, part, municipality, town["codes"])
             if same is not None:
                 # One place that the parts list names under two municipalities

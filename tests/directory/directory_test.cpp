@@ -277,6 +277,31 @@ TEST(DirectoryRows, TellingRowsOfTheTable) {
     EXPECT_EQ(shortest, 2u);
 }
 
+// Towns as a person looks them up: the main code on the bare row, quarters
+// by their own names, names in parentheses that can be read.
+TEST(DirectoryRows, TownsAsAPersonLooksThemUp) {
+    const Row present[] = {
+        {"94901", "Nitra"},                         // the code most of its streets use
+        {"53002", "Pardubice"},                     // the centre's code
+        {"46006", "Rochlice (Liberec) "},           // a numbered quarter by its own name
+        {"39811", "Albrechtice nad V. (Hladná) "},  // the town's name gives way, not the part
+        {"91307", "Beckov (č. 659) "},              // a code for certain houses
+        {"97405", "Radvaň"},                        // GeoNames over one building's street
+        {"39201", "Košice (Borek, Tábor) "},        // which Košice
+        {"96001", "Kráľová (Zvolen) "},             // a part of Zvolen, named by GeoNames
+    };
+    for (const Row& row : present) EXPECT_TRUE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
+    const Row absent[] = {
+        {"95141", "Nitra"},                         // one street's code
+        {"53002", "Pardubice (Hostovice) "},        // the centre's code beside an outlying part
+        {"39811", "Albrechtice nad Vlt. (Hl.) "},
+        {"91307", "Beckov"},                        // a house's code as the place's code
+        {"97634", "Radvaň"},
+        {"39201", "Košice (Borek) "},
+    };
+    for (const Row& row : absent) EXPECT_FALSE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
+}
+
 // Codes that changed in the newest lists: the current code is there, the
 // one the operator no longer gives is gone.
 TEST(DirectoryRows, CodesOfTheNewestLists) {
@@ -290,7 +315,7 @@ TEST(DirectoryRows, CodesOfTheNewestLists) {
         {"02901", "Námestovo"},                     // codes by street since 2024
         {"90501", "Senica"},                        // gone from the street list: GeoNames' code
         {"01003", "Budatín"},                       // a part the earlier GeoNames named
-        {"04022", "Dargovských hrdinov (Koš.) "},   // a borough GeoNames names since 2024
+        {"04022", "Dargovských hrdin. (Košice) "},  // a borough GeoNames names since 2024
     };
     for (const Row& row : present) EXPECT_TRUE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
     const Row absent[] = {

@@ -15,7 +15,8 @@ SOURCES = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(HERE, "..", "..
 sys.path.insert(0, TOOLS)
 
 import directory_checks as checks          # noqa: E402
-from directory_sources import read_all     # noqa: E402
+from directory_sources import HANDFUL_OF_STREETS, read_all  # noqa: E402
+from directory_texts import WORD_SHORT, shorten_recognisably  # noqa: E402
 from make_directory import build_entries   # noqa: E402
 
 # Names that typing their first words cannot bring up with every code: the
@@ -30,12 +31,22 @@ TOO_LONG_WITH_THEIR_DISTRICT = {
 WRITTEN_TOWN_PART = {"Jesenice"}
 
 
+WHOLE = {}
+
+
+def whole_table(case):
+    """The lists read and the table made once for every test here."""
+    if not WHOLE:
+        WHOLE["col"] = read_all(SOURCES)
+        WHOLE["rows"], _ = build_entries(WHOLE["col"])
+    case.col, case.rows = WHOLE["col"], WHOLE["rows"]
+    case.places = [p for p in case.col.places.values() if p["codes"]]
+
+
 class WholeTable(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.col = read_all(SOURCES)
-        cls.rows, _ = build_entries(cls.col)
-        cls.places = [p for p in cls.col.places.values() if p["codes"]]
+        whole_table(cls)
 
     def test_every_text_with_several_codes_names_one_place_that_has_them(self):
         self.assertEqual(checks.texts_with_codes_of_several_places(self.rows), [])
@@ -60,6 +71,43 @@ class WholeTable(unittest.TestCase):
     def test_every_row_names_a_place_of_the_lists_once(self):
         self.assertEqual(checks.rows_naming_no_listed_place(self.rows, self.col.list_places), [])
         self.assertEqual(checks.places_standing_twice(self.places), [])
+
+
+class TownsAsLookedUp(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        whole_table(cls)
+
+    def test_a_towns_bare_row_carries_the_code_a_person_writes(self):
+        # Bratislava stands by borough and post office: no code of its own.
+        self.assertEqual(checks.towns_without_their_main_code_bare(self.places, self.rows),
+                         [("Bratislava", "no bare row")])
+        self.assertEqual(checks.bare_rows_with_codes_of_a_handful_of_streets(
+            self.places, self.rows, HANDFUL_OF_STREETS), [])
+        self.assertEqual(checks.centre_codes_under_outlying_parts(self.rows), [])
+
+    def test_numbered_quarters_are_found_by_their_own_names(self):
+        self.assertEqual([q for q, _ in checks.numbered_quarters_not_found_by_own_name(
+            self.places, self.rows)], ["Liberec XXIX-Kunratice"])
+
+    def test_a_part_is_cut_to_a_riddle_only_where_nothing_readable_fits(self):
+        riddles = set(checks.riddles_in_parentheses(self.rows, WORD_SHORT))
+        self.assertLess(len(riddles), 90)
+        for row in self.rows:
+            if (row["text"], row["code"]) in riddles:
+                name = row["text"].split(" (")[0]
+                self.assertIsNone(shorten_recognisably(row["place"]["name"], row["qualifier"])[0],
+                                  "%s %s (%s)" % (row["text"], row["code"], name))
+
+    def test_a_code_row_names_its_district_wherever_it_fits(self):
+        for text, code in checks.code_rows_not_saying_which_municipality(self.places, self.rows):
+            place = next(r["place"] for r in self.rows if r["text"] == text and r["code"] == code)
+            self.assertIn(code, place.get("without_district", []), text)
+
+    def test_codes_of_certain_houses_and_single_buildings_stay_off(self):
+        self.assertEqual(checks.house_codes_on_bare_rows(self.rows, self.col.house_codes), [])
+        self.assertEqual(checks.parts_coded_by_a_single_building(
+            self.places, self.col.sk.single_buildings), [])
 
 
 if __name__ == "__main__":

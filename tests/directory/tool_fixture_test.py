@@ -361,5 +361,98 @@ class WhatChanged(unittest.TestCase):
         self.assertIn("- Kunratice u Cvikova 47155", report)
 
 
+class TownRules(unittest.TestCase):
+    """How towns are looked up, each rule on a small made-up list."""
+
+    def table(self, cz_rows, sk_files=None):
+        result, table, report = run_tool(BASE_CZ + cz_rows, sk_files)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return entries(table), report
+
+    def test_a_towns_bare_row_carries_the_code_a_person_writes(self):
+        rows, _ = self.table([
+            cz_row(100, "Pardubice-Staré Město", "53002", 200, "Pardubice", "Pardubice"),
+            cz_row(101, "Hostovice", "53002", 200, "Pardubice", "Pardubice"),
+            cz_row(102, "Svítkov", "53006", 200, "Pardubice", "Pardubice"),
+        ], {
+            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            "1,Nitra,Nitra,Nitra,,,Pozri zoz.ulíc s PSČ,403,NI\n",
+            "sk-post-ulice": STREET_HEADER +
+            "".join(street("Ulica %d" % n, "949 01", "Nitra 1", "Nitra") for n in range(12)) +
+            street("Lužianska", "951 41", "Lužianky", "Nitra"),
+        })
+        # The centre's code on the bare row, not beside an outlying part.
+        self.assertEqual(codes_of(rows, "Pardubice"), ["53002"])
+        self.assertEqual(texts_of(rows, "53006"), ["Pardubice (Svítkov)", "Svítkov"])
+        self.assertNotIn("Pardubice (Hostovice)", [t for _, t in rows])
+        # The code most streets use; the code of one street stays off the town.
+        self.assertEqual(codes_of(rows, "Nitra"), ["94901"])
+        self.assertEqual(texts_of(rows, "95141"), [])
+
+    def test_a_numbered_quarter_is_found_by_its_own_name(self):
+        rows, _ = self.table([
+            cz_row(110, "Liberec I-Staré Město", "46001", 210, "Liberec", "Liberec"),
+            cz_row(111, "Liberec VI-Rochlice", "46006", 210, "Liberec", "Liberec"),
+            cz_row(112, "Podmokly", "34201", 211, "Podmokly", "Klatovy"),
+            cz_row(113, "Děčín IV-Podmokly", "40502", 212, "Děčín", "Děčín"),
+        ])
+        self.assertEqual(codes_of(rows, "Rochlice (Liberec)"), ["46006"])
+        self.assertEqual(codes_of(rows, "Liberec VI-Rochlice"), ["46006"])
+        # Namesakes elsewhere keep their own rows; the quarter says its town.
+        self.assertEqual(codes_of(rows, "Podmokly (Děčín)"), ["40502"])
+        self.assertEqual(codes_of(rows, "Podmokly"), ["34201"])
+
+    def test_names_in_parentheses_stay_recognisable(self):
+        rows, _ = self.table([
+            cz_row(120, "Albrechtice nad Vltavou", "39816", 220, "Albrechtice nad Vltavou", "Písek"),
+            cz_row(121, "Hladná", "39811", 220, "Albrechtice nad Vltavou", "Písek"),
+        ])
+        # The town's name gives way, not the part: no "(Hl.)".
+        self.assertEqual(texts_of(rows, "39811"), ["Albrechtice nad V. (Hladná)", "Hladná"])
+
+    def test_a_row_says_which_municipality_it_means(self):
+        rows, _ = self.table([
+            cz_row(130, "Košice", "39117", 230, "Košice", "Tábor"),
+            cz_row(131, "Borek", "39201", 230, "Košice", "Tábor"),
+            cz_row(132, "Košice", "50346", 231, "Košice", "Hradec Králové"),
+            cz_row(133, "Mezholezy", "34506", 232, "Mezholezy", "Domažlice"),
+            cz_row(134, "Kdyně", "34506", 233, "Kdyně", "Domažlice"),
+            cz_row(135, "Mezholezy", "34601", 234, "Mezholezy", "Domažlice"),
+            cz_row(136, "Horšovský Týn", "34601", 235, "Horšovský Týn", "Domažlice"),
+        ])
+        self.assertEqual(texts_of(rows, "39201"), ["Borek", "Košice (Borek, Tábor)"])
+        # Two municipalities of one name in one district: each by its post
+        # office, not as if it were a part of that town.
+        self.assertEqual(codes_of(rows, "Mezholezy (pošta Kdyně)"), ["34506"])
+        self.assertEqual(codes_of(rows, "Mezholezy (pošta Horš. Týn)"), ["34601"])
+
+    def test_a_code_for_certain_houses_says_so(self):
+        rows, _ = self.table([], {
+            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            "1,Beckov,Beckov,Nové Mesto nad Váhom,,,viď detail SČ,306,TC\n",
+            "sk-post-obce-viac-psc": "N,Obec,Okres,ID_Kraj,Kraj,PSC,Posta,Miestne_Pomenovanie,"
+                                     "Supisne_Cisla\n"
+            "1,Beckov,Nové Mesto nad Váhom,306,TC,916 38,Beckov,,všetky ostatné okrem čísla 659\n"
+            "2,Beckov,Nové Mesto nad Váhom,306,TC,913 07,Nové Mesto nad Váhom,,číslo 659\n",
+        })
+        self.assertEqual(codes_of(rows, "Beckov"), ["91638"])
+        self.assertEqual(codes_of(rows, "Beckov (č. 659)"), ["91307"])
+
+    def test_a_part_takes_its_code_from_the_strongest_source(self):
+        rows, _ = self.table([], {
+            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            "1,Banská Bystrica,Banská Bystrica,Banská Bystrica,,,Pozri zoz.ulíc s PSČ,601,BC\n",
+            "sk-obce-casti": SK_PARTS_HEADER +
+            "BC,Banská Bystrica,Banská Bystrica,Radvaň,miestna časť\n",
+            "sk-post-ulice": STREET_HEADER +
+            street("Námestie SNP", "974 01", "Banská Bystrica 1", "Banská Bystrica") +
+            street("Tajovského", "974 05", "Banská Bystrica 5", "Banská Bystrica") +
+            # A street of the part's name whose code serves one building.
+            street("Radvaň", "976 34", "Tajov", "Banská Bystrica", "súpisné číslo 14958"),
+            "geonames-SK": geonames_sk("974 05", "Radvaň", "Okres Banská Bystrica"),
+        })
+        self.assertEqual(codes_of(rows, "Radvaň"), ["97405"])
+
+
 if __name__ == "__main__":
     unittest.main()
