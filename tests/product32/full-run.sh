@@ -4,13 +4,13 @@
 # one fuzzing sequence about ten seconds): long use (1,000 rounds), the full
 # input fuzzing (10,000 sequences, seed 20261211, the same sequences as the
 # 64-bit build's full run; about a day under emulation), racing exits,
-# ignored commands, and the colours while two exit confirmations are open.
+# ignored commands (racing exits also counts the program's brushes while
+# two exit confirmations are open).
 # All go through cmake/run-wine32.sh, so their waits are lengthened where the
 # product is emulated.
 #   tests/product32/full-run.sh [BUILD_ROOT] [WHAT] [driver options...]
 # BUILD_ROOT is the folder given to cmake/build-all.sh (default: build).
-# WHAT: long-use, fuzz, racing-exits, ignored-commands, colours-exits or all
-# (default).
+# WHAT: long-use, fuzz, racing-exits, ignored-commands or all (default).
 # Driver options come before the defaults and win over them, for example
 #   tests/product32/full-run.sh build fuzz --sequences=500
 set -euo pipefail
@@ -21,11 +21,13 @@ shift $(( $# < 2 ? $# : 2 ))
 drivers="$out/win64/tests"
 program="$out/win32/orvenda.exe"
 status=0
+ran=0
 
 run() {  # run NAME DRIVER [DEFAULT_OPTIONS...]
     local name=$1 driver=$2
     shift 2
     [ "$what" = all ] || [ "$what" = "$name" ] || return 0
+    ran=$((ran + 1))
     echo "== $name against $program ($(date -u '+%H:%M UTC'))"
     local start=$SECONDS
     "$root/cmake/run-wine32.sh" "$out/win64" "$drivers/$driver" "$program" "${options[@]}" "$@" || status=1
@@ -37,7 +39,9 @@ run long-use robustness/robust_long_use.exe --cycles=1000
 run fuzz robustness/robust_fuzz_input.exe --sequences=10000
 run racing-exits robustness/robust_racing_exits.exe
 run ignored-commands robustness/robust_ignored_commands.exe
-# The colours driver takes a mode, not the robustness drivers' options.
-options=(exits)
-run colours-exits colours/colours_driver.exe
+# A WHAT that names no run has checked nothing: not a pass.
+if [ "$ran" = 0 ]; then
+    echo "full-run.sh: no run named $what" >&2
+    exit 2
+fi
 exit $status

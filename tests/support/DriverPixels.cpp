@@ -1,5 +1,5 @@
-// Driver helpers: pixels of the program's windows, and what a message box's
-// icon shows. See DriverSupport.h.
+// Driver helpers: pixels of the program's windows, how an area's pixels fall
+// between its colours, and what a message box's icon shows. See DriverSupport.h.
 #include "DriverSupport.h"
 
 #include <cstdio>
@@ -96,6 +96,82 @@ bool DriverSaveBmp(const DriverImage& image, const char* path)
     }
     fclose(file);
     return true;
+}
+
+std::string DriverColourText(COLORREF colour)
+{
+    char text[40];
+    snprintf(text, sizeof text, "R%d G%d B%d", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    return text;
+}
+
+// ---- Counting an area's colours ----------------------------------------------------
+
+// Each channel of the pixel between that channel of the two colours, give or
+// take a little.
+static bool ColourBetween(COLORREF pixel, COLORREF from, COLORREF to)
+{
+    const int tolerance = 6;
+    int p[3] = {GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)};
+    int f[3] = {GetRValue(from), GetGValue(from), GetBValue(from)};
+    int t[3] = {GetRValue(to), GetGValue(to), GetBValue(to)};
+    for (int i = 0; i < 3; ++i) {
+        int low = f[i] < t[i] ? f[i] : t[i];
+        int high = f[i] < t[i] ? t[i] : f[i];
+        if (p[i] < low - tolerance || p[i] > high + tolerance)
+            return false;
+    }
+    return true;
+}
+
+static bool InAnyRect(const std::vector<RECT>& rects, POINT point)
+{
+    for (const RECT& rect : rects)
+        if (PtInRect(&rect, point))
+            return true;
+    return false;
+}
+
+DriverPixelCount DriverCountPixels(const DriverImage& image, RECT area, COLORREF background, COLORREF text,
+                                   const std::vector<RECT>& skip)
+{
+    DriverPixelCount count = {};
+    bool hasText = text != CLR_INVALID;
+    int left = area.left < 0 ? 0 : area.left;
+    int top = area.top < 0 ? 0 : area.top;
+    int right = area.right > image.width ? image.width : area.right;
+    int bottom = area.bottom > image.height ? image.height : area.bottom;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            POINT point = {x, y};
+            if (InAnyRect(skip, point))
+                continue;
+            COLORREF pixel = DriverPixel(image, x, y);
+            ++count.pixels;
+            if (pixel == background) {
+                ++count.background;
+            } else if (hasText && pixel == text) {
+                ++count.text;
+            } else if (hasText && ColourBetween(pixel, background, text)) {
+                ++count.between;
+            } else if (count.strangers++ == 0) {
+                count.firstStranger = pixel;
+                count.firstStrangerAt = point;
+            }
+        }
+    }
+    return count;
+}
+
+std::string DriverPixelCountText(const DriverPixelCount& count)
+{
+    std::string text = std::to_string(count.pixels) + " pixels: " + std::to_string(count.background) +
+                       " background, " + std::to_string(count.text) + " text, " + std::to_string(count.between) +
+                       " smoothed, " + std::to_string(count.strangers) + " other";
+    if (count.strangers)
+        text += " (first " + DriverColourText(count.firstStranger) + " at " +
+                std::to_string(count.firstStrangerAt.x) + "," + std::to_string(count.firstStrangerAt.y) + ")";
+    return text;
 }
 
 // ---- Message box icons ----------------------------------------------------------

@@ -257,6 +257,14 @@ RECT DriverChildRect(HWND parent, HWND child)
     return rect;
 }
 
+RECT DriverChildClientRect(HWND parent, HWND child)
+{
+    RECT rect;
+    GetClientRect(child, &rect);
+    MapWindowPoints(child, parent, (POINT*)&rect, 2);
+    return rect;
+}
+
 bool DriverDialogBaseUnits(const char* face, int points, int weight, int charset, int* baseX, int* baseY)
 {
     HDC screen = GetDC(NULL);

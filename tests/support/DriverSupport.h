@@ -1,7 +1,7 @@
 // Helpers for driver programs that work orvenda.exe from a separate process,
 // as a person would: start it, wait for its window, find controls, read the
 // lists, type real keystrokes, click, answer message boxes, wait for the exit
-// code, measure the process, capture a window's pixels, count checks.
+// code, measure the process, capture and count a window's pixels, count checks.
 //
 // Built only in the 64-bit Windows build (drivers run under Wine). To use it
 // from another tests/ folder's CMakeLists.txt (inside its if(WIN32) branch):
@@ -335,8 +335,11 @@ std::string DriverClassName(HWND window);
 std::string DriverWindowText(HWND window);
 // Direct children of window with the class (NULL: any), in Z order.
 std::vector<HWND> DriverChildren(HWND window, const char* className);
-// Client rectangle of child in the coordinates of parent's client area.
+// Rectangle of the child window (frame included) in the coordinates of
+// parent's client area.
 RECT DriverChildRect(HWND parent, HWND child);
+// The child's client area in the coordinates of parent's client area.
+RECT DriverChildClientRect(HWND parent, HWND child);
 // Dialog base units of a dialog font, computed the way the platform does it
 // for a DS_SETFONT dialog (average width of the 52 letters, font height).
 // MapDialogRect cannot be used on another process's dialog under Wine: it
@@ -507,5 +510,29 @@ bool DriverCapture(HWND window, bool whole, DriverImage* image);
 COLORREF DriverPixel(const DriverImage& image, int x, int y);
 // Writes the image as a 24-bit BMP file (for looking at a failure).
 bool DriverSaveBmp(const DriverImage& image, const char* path);
+// A colour as "R64 G0 B255", for failure details.
+std::string DriverColourText(COLORREF colour);
+
+// How the pixels of an area fall between a background and a text colour.
+// Text is smoothed per colour channel (each of R, G and B covers a glyph by
+// its own amount), so a pixel whose every channel lies between that channel
+// of the two colours is a smoothed text edge; anything else is a stranger
+// (a wrong colour).
+struct DriverPixelCount {
+    int pixels;
+    int background;
+    int text;
+    int between;  // smoothed text edges
+    int strangers;
+    COLORREF firstStranger;
+    POINT firstStrangerAt;
+};
+// Counts the pixels of `area` (image coordinates, clipped to the image) that
+// lie in none of the `skip` rectangles. With `text` CLR_INVALID the area
+// holds no text: every pixel but the background is a stranger.
+DriverPixelCount DriverCountPixels(const DriverImage& image, RECT area, COLORREF background, COLORREF text,
+                                   const std::vector<RECT>& skip = std::vector<RECT>());
+// "N pixels: B background, T text, S smoothed, O other (first R.. G.. B.. at x,y)".
+std::string DriverPixelCountText(const DriverPixelCount& count);
 
 #endif
