@@ -190,6 +190,14 @@ def reading_section(col, table_rows):
                "code with the parts it serves, comma without a blank (\"Praha (Háje,Šeberov)\", "
                "\"Brno-střed (Pisárky)\", \"Bratislava 42 (Dúbravka)\"). Parts that fewer codes "
                "serve come first; parts that do not fit are left off the text.")
+    out.append("- A town's bare row carries the code a person writes for it: a Czech town its "
+               "centre's codes (\"Pardubice\" 53002, the code of Pardubice-Staré Město), a Slovak "
+               "town whose codes go by street the code most of its streets use (\"Nitra\" 94901); "
+               "a code of a handful of streets stands with its post office only. A numbered "
+               "quarter stands also by its own name (\"Rochlice (Liberec)\"), a code for "
+               "certain houses says so (\"Beckov (č. 659)\"), and of two municipalities of one "
+               "name in one district each is told by its post office (\"Mezholezy (pošta "
+               "Kdyně)\").")
     out.append("- A numbered post office keeps the codes of its own town; a code of a village it "
                "delivers to stands with that village. A part of a Slovak town whose codes go by "
                "street, or of a municipality with several codes, carries only a code that a "
@@ -202,9 +210,11 @@ def reading_section(col, table_rows):
     out.append("- A district is written in full, or where the text does not allow it in its one "
                "short form: " + ", ".join('%s "%s"' % item for item in sorted(DISTRICT_SHORT.items()))
                + ".")
-    out.append("- A text over 27 characters gives way from its end: the qualifier first, then the "
-               "name's words beyond the first 16 characters that a person types, from the last "
-               "one back; the first words only where nothing else fits.")
+    out.append("- A text over 27 characters gives way from its end. Every name in parentheses "
+               "stays readable: whole, in a customary short form or cut after its first syllable, "
+               "and the name before it gives way first (beyond the first 16 characters that a "
+               "person types); a part that does not fit is left out. Only where not one part fits "
+               "is it cut further (listed below).")
     out.append("")
     if missed:
         out.append("Official names that typing their first words does not bring up with every "
