@@ -89,7 +89,12 @@ orvenda_start_xvfb() {
             echo "wine-env: Xvfb on :$n did not come up within 30 s" >&2
             return 1
         fi
-        wait "$pid" 2>/dev/null || true   # another run took :$n meanwhile: try the next
+        wait "$pid" 2>/dev/null || true
+        if [ ! -e "/tmp/.X$n-lock" ]; then
+            echo "wine-env: Xvfb on :$n ended at once (is Xvfb installed? run cmake/install-deps.sh)" >&2
+            return 1
+        fi
+        # Another run took :$n meanwhile: try the next.
     done
     echo "wine-env: no free X display between :90 and :140 for Xvfb" >&2
     return 1
