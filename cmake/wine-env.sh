@@ -57,15 +57,21 @@ orvenda_other_runs() {
 
 # The prefix's lock. Wine programs started while it is held are given the
 # descriptor closed, so that a Wine server they start does not keep the lock.
+# A second open of the lock file in this shell would wait for this shell's
+# own lock, so a run that exits while it holds the lock keeps using it.
+ORVENDA_LOCK_HELD=0
 orvenda_lock() {
+    [ "$ORVENDA_LOCK_HELD" = 1 ] && return 0
     exec {ORVENDA_LOCK_FD}>>"$ORVENDA_BUILD_DIR/wineprefix.lock"
     if ! flock -n "$ORVENDA_LOCK_FD"; then
         echo "wine-env: waiting for another run to finish setting up $WINEPREFIX" >&2
         flock "$ORVENDA_LOCK_FD"
     fi
+    ORVENDA_LOCK_HELD=1
 }
 orvenda_unlock() {
     exec {ORVENDA_LOCK_FD}>&-
+    ORVENDA_LOCK_HELD=0
 }
 
 # The first free display from :90 on gets an Xvfb; one that another run takes
