@@ -10,5 +10,11 @@ bash cmake/build-all.sh build
 # The tests' Wine prefix, with its 32-bit half, takes minutes the first time
 # where 32-bit code is emulated: made here, before any test's clock runs.
 bash cmake/run-wine.sh build/win64 cmd /c exit
-# One Wine window at a time: the tests type into the window that has the focus.
+# One test at a time. The tests of a build share its Wine prefix and so one
+# Wine server, which keeps one foreground window and one input queue for all
+# its programs whatever their X display: a second test's window takes the
+# focus, and keys sent by one test reach the other's window (measured: the
+# typing group beside the lists group in one prefix lost a typed "0").
+# Ending, by contrast, is safe: a run leaves the others in its prefix running
+# (cmake/wine-env.sh).
 ctest --test-dir build/host --output-on-failure -j 1 "$@"

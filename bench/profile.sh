@@ -18,13 +18,8 @@ renice -n -10 -p $$ >/dev/null 2>&1 || true
 cd "$out/win64"
 "$WINE" bench/bench.exe once "$exe" "$percent" >/dev/null   # warm
 
-# This prefix's server works in a folder named after the prefix's device and inode.
-server_dir=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
-pids=""
-for p in /proc/[0-9]*; do
-    case "$(readlink "$p/cwd" 2>/dev/null)" in */"$server_dir") pids="$pids ${p#/proc/}" ;; esac
-done
-pids="$pids ${ORVENDA_XVFB_PID:-}"
+# This prefix's Wine server and this display's Xvfb (started by run.sh when it calls this).
+pids="$(orvenda_server_pid || true) ${ORVENDA_XVFB_PID:-}"
 
 perf record -a -F 1999 -o "$out/perf.data" -- "$WINE" bench/bench.exe once "$exe" "$percent" 2>/dev/null
 perf script -i "$out/perf.data" -F comm,pid,ip,sym,dso 2>/dev/null | python3 "$root/bench/profile.py" $pids

@@ -8,6 +8,7 @@ created with the markers if it does not exist) and draws PLOT_PNG with
 ImageMagick's convert (start-up against entries, program and floor).
 """
 import csv
+import math
 import os
 import statistics
 import subprocess
@@ -19,6 +20,9 @@ END = "<!-- figures: end -->"
 START_UP_TARGET = 1.05
 MEDIAN_KEY_TARGET_MS = 16.0
 WORST_KEY_TARGET_MS = 50.0
+# Start-up counts as linear when the cost per added entry of the table's
+# upper half is at most this many times that of the step below it.
+LINEAR_STEP_LIMIT = 1.25
 
 
 def read_rows(path, kind):
@@ -47,6 +51,48 @@ def mib(value):
 def percentile(values, p):
     ordered = sorted(values)
     return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
+
+
+def median_interval(values):
+    """Distribution-free interval of the median with at least 95 % confidence:
+    the k-th smallest and k-th largest value, k from the binomial(n, 1/2).
+    None when there are too few values (fewer than 6)."""
+    ordered = sorted(values)
+    n, k, cumulative = len(ordered), 0, 0.0
+    for j in range(n):
+        cumulative += math.comb(n, j) / 2 ** n
+        if cumulative > 0.025:
+            break
+        k = j + 1
+    return (ordered[k - 1], ordered[n - k]) if k else None
+
+
+def startup_verdict(ratios):
+    """One verdict on the start-up target from the full table's pair ratios."""
+    interval = median_interval(ratios)
+    if interval is None:
+        return "**not decided**: fewer than 6 pairs give no 95 % interval of the median"
+    low, high = interval
+    where = f"95 % interval of the median ratio {low:.3f} to {high:.3f}"
+    if high <= START_UP_TARGET:
+        return f"**met**: {where}, wholly within {START_UP_TARGET}"
+    if low > START_UP_TARGET:
+        return f"**missed**: {where}, wholly above {START_UP_TARGET}"
+    return (f"**not resolved**: {where} holds {START_UP_TARGET}; "
+            f"the scatter of single starts on this machine is larger than the target's margin")
+
+
+def startup32_figures(path):
+    """Pairs (ms 32-bit, ms 64-bit, ratio) from cmake/startup32.sh, warm-up pair left out,
+    and the number of pairs in which a start failed."""
+    pairs = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            fields = line.strip().split(",")
+            if len(fields) == 4 and fields[0].isdigit() and fields[0] != "0":
+                pairs.append(tuple(float(v) for v in fields[1:]))
+    good = [p for p in pairs if p[0] > 0 and p[1] > 0]
+    return good, len(pairs) - len(good)
 
 
 def startup_figures(rows):
@@ -137,8 +183,8 @@ def main():
     out = []
     w = out.append
 
-    w(f"Run of {machine.get('date', '?')} at commit `{machine.get('commit', '?')}`: "
-      f"`{machine.get('command', '?')}`.")
+    w(f"Run of {machine.get('date', '?')} at commit `{machine.get('commit', '?')}`, table of "
+      f"{entries[percents[-1]]:,} entries: `{machine.get('command', '?')}`. Every figure below is from this run.")
     w("")
     w(f"Machine: {machine.get('cpu', '?')}, {machine.get('cores', '?')} cores, "
       f"{machine.get('memory', '?')}; Linux {machine.get('kernel', '?')}; {machine.get('wine', '?')} "
@@ -208,10 +254,10 @@ def main():
                 xs.append(entries[percent])
                 ys.append(t)
         a, b, r2 = fit_line(xs, ys)
-        fits[kind] = (a, b, r2)
         medians = {p: statistics.median(t for t, _ in runs[(p, kind)].values()) for p in percents}
         steps = [1000 * (medians[q] - medians[p]) / (entries[q] - entries[p])
                  for p, q in zip(percents, percents[1:]) if entries[q] != entries[p]]
+        fits[kind] = (a, b, r2, steps)
         w(f"| {kind} | {a:,.1f} + {b * 1000:.3f} × entries / 1,000 | {r2:.4f} | "
           + " / ".join(f"{s:.1f}" for s in steps) + " |")
     w("")
@@ -308,24 +354,52 @@ def main():
             w(f"- `{line}`")
         w("")
 
-    # Targets.
+    # The 32-bit product beside the 64-bit build (cmake/startup32.sh).
+    startup32_path = os.path.join(results, "startup32.txt")
+    pairs32, failed32 = startup32_figures(startup32_path) if os.path.exists(startup32_path) else ([], 0)
+    if pairs32 or failed32:
+        mode = machine.get("i386", "?")
+        w(f"### The 32-bit product beside the 64-bit build (`cmake/startup32.sh`, 32-bit code {mode})")
+        w("")
+        w("Launch under Wine to the main window visible on the X display, the two builds one right after "
+          "the other in the same prefix and server, the order alternating; warm-up pair left out.")
+        w("")
+        w("| program | pairs | median ms | min ms | max ms |")
+        w("|---|---:|---:|---:|---:|")
+        for name, column in (("`win32/orvenda.exe` (the product)", 0), ("`win64/orvenda.exe`", 1)):
+            values = [p[column] for p in pairs32] or [0.0]
+            w(f"| {name} | {len(values)} | {ms(statistics.median(values))} | {ms(min(values))} "
+              f"| {ms(max(values))} |")
+        ratios32 = [p[2] for p in pairs32] or [0.0]
+        w("")
+        w(f"Ratio 32-bit / 64-bit, pair by pair: median {statistics.median(ratios32):.1f}; every pair: "
+          f"{' '.join(f'{x:.1f}' for x in ratios32)}; pairs with a failed start: {failed32}."
+          + (" Emulated: these figures are the emulator's, not the program's." if mode.startswith("emulated")
+             else ""))
+        w("")
+
+    # Targets: one verdict each.
     full = percents[-1]
     ratio = statistics.median(ratios_at[full])
     every, final = typeahead["program"]
+    floor_every, _ = typeahead["floor"]
     w("### Against the targets")
     w("")
-    w(f"- Start-up within {START_UP_TARGET} × the floor (full table): median ratio {ratio:.3f}, "
-      f"worst pair {max(ratios_at[full]):.3f}: **{'met' if ratio <= START_UP_TARGET else 'missed'}** (median).")
-    w(f"- Type-ahead median ≤ {MEDIAN_KEY_TARGET_MS:.0f} ms: {ms(statistics.median(every))} ms over every keystroke, "
-      f"{ms(statistics.median(final))} ms over the last keystroke of each prefix: "
+    w(f"- Start-up within {START_UP_TARGET} × the floor (full table, {len(ratios_at[full])} pairs): "
+      f"median ratio {ratio:.3f}, {startup_verdict(ratios_at[full])}.")
+    w(f"- Type-ahead median ≤ {MEDIAN_KEY_TARGET_MS:.0f} ms: {ms(statistics.median(every))} ms over every "
+      f"keystroke ({ms(statistics.median(final))} ms over the last keystroke of each prefix; the floor "
+      f"{ms(statistics.median(floor_every))} ms): "
       f"**{'met' if statistics.median(every) <= MEDIAN_KEY_TARGET_MS else 'missed'}**.")
-    w(f"- Type-ahead worst ≤ {WORST_KEY_TARGET_MS:.0f} ms: {ms(max(every))} ms over every keystroke, "
-      f"{ms(max(final))} ms over the last keystrokes: "
+    w(f"- Type-ahead worst ≤ {WORST_KEY_TARGET_MS:.0f} ms: {ms(max(every))} ms over every keystroke "
+      f"({ms(max(final))} ms over the last keystrokes; the floor {ms(max(floor_every))} ms): "
       f"**{'met' if max(every) <= WORST_KEY_TARGET_MS else 'missed'}**.")
-    a, b, r2 = fits["program"]
-    w(f"- Start-up linear in entries: program R² = {r2:.4f} for a straight line "
-      f"({a:,.0f} ms + {b * 1000:.1f} ms per 1,000 entries); see the growth table for the cost per entry "
-      f"in each step.")
+    a, b, r2, steps = fits["program"]
+    rising = len(steps) >= 2 and steps[-1] > LINEAR_STEP_LIMIT * steps[0]
+    w(f"- Start-up linear in entries: program {' then '.join(f'{x:.1f}' for x in steps)} ms per 1,000 "
+      f"added entries from step to step (straight line {a:,.0f} ms + {b * 1000:.1f} ms per 1,000 entries, "
+      f"R² = {r2:.4f}): **{'not shown' if rising else 'met'}** (the rule: the upper step costs at most "
+      f"{LINEAR_STEP_LIMIT} × the lower per entry).")
 
     block = BEGIN + "\n" + "\n".join(out) + "\n" + END
     if os.path.exists(doc_path):

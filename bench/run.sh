@@ -3,8 +3,10 @@
 # the Czech locale: start-up of the program against the floor at 25, 50 and
 # 100 % of the table, type-ahead in the program and in the floor, the sizes
 # of both exe files and the peak working sets; then the start-up split into
-# its parts (probe.exe) and, where perf is installed, a profile of one start. Writes the raw results to
-# BUILD/results/ and the figures into docs/performance.md and docs/startup.png.
+# its parts (probe.exe), start-up of the 32-bit product beside the 64-bit
+# build (cmake/startup32.sh) and, where perf is installed, a profile of one
+# start. Writes the raw results to BUILD/results/ and the figures, with the
+# verdict on each target, into docs/performance.md and docs/startup.png.
 #   bash bench/run.sh [RUNS] [PREFIXES]        (defaults: 10 runs, 1000 prefixes)
 # BUILD is build-bench/ beside this folder's parent, or $ORVENDA_BENCH_BUILD.
 set -euo pipefail
@@ -44,6 +46,7 @@ export ORVENDA_XVFB_PID=${ORVENDA_XVFB_PID:-}
     echo "kernel: $(uname -r)"
     echo "wine: $("$WINE" --version)"
     echo "display: Xvfb 1280x1024x24"
+    echo "i386: $(. cmake/i386.sh; if i386_emulated; then echo "emulated (qemu)"; else echo native; fi)"
     echo "locale: $LANG"
     echo "priority: nice $(nice)"
     echo "load_before: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -66,6 +69,9 @@ echo "InitCommonControls alone: floor with it against floor, 8 pairs"
     >"$results/compare-cc.csv" 2>>"$results/log.txt" || echo "compare: some starts failed" >>"$results/log.txt"
 echo "start-up split: 3 runs of probe.exe"
 for _ in 1 2 3; do "$WINE" bench/probe.exe; done >"$results/probe.csv"
+echo "32-bit product beside the 64-bit build: 5 pairs (cmake/startup32.sh)"
+bash "$root/cmake/startup32.sh" "$out" 5 >"$results/startup32.txt" 2>>"$results/log.txt" ||
+    echo "startup32: failed" >>"$results/log.txt"
 echo "load_after: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$results/machine.txt"
 echo "command: bash bench/run.sh $runs $prefixes (seed $seed)" >>"$results/machine.txt"
 

@@ -38,38 +38,7 @@ fi
 # user-mode emulator runs that half, through a binfmt_misc handler for i386
 # ELF files. A machine that already runs 32-bit code is left as it is.
 
-# A 96-byte i386 Linux program that only exits with status 42 (ELF header,
-# one loadable segment, then mov eax,1; mov ebx,42; int 0x80).
-write_i386_probe() {
-    printf '\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00'  # 32-bit, little-endian
-    printf '\x02\x00\x03\x00\x01\x00\x00\x00'                          # executable, i386, version 1
-    printf '\x54\x80\x04\x08\x34\x00\x00\x00\x00\x00\x00\x00'          # entry, program headers at 52, no sections
-    printf '\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00\x00\x00\x00\x00'  # flags, sizes, one program header
-    printf '\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08'  # PT_LOAD of the whole file
-    printf '\x60\x00\x00\x00\x60\x00\x00\x00\x05\x00\x00\x00\x00\x10\x00\x00'  # 96 bytes, read + execute
-    printf '\xb8\x01\x00\x00\x00\xbb\x2a\x00\x00\x00\xcd\x80'                  # exit(42)
-}
-
-# Runs the probe; prints what happened and returns 0 when it ran.
-probe_i386() {
-    local dir out rc=0
-    dir=$(mktemp -d)
-    write_i386_probe >"$dir/probe"
-    chmod +x "$dir/probe"
-    out=$("$dir/probe" 2>&1) || rc=$?
-    rm -rf "$dir"
-    probe_output=$out
-    [ "$rc" -eq 42 ]
-}
-
-# The binfmt_misc entry that already handles i386 ELF files, if any.
-i386_handler() {
-    local entry
-    for entry in /proc/sys/fs/binfmt_misc/*; do
-        grep -qs '^magic 7f454c4601010100000000000000000002000300' "$entry" && { echo "$entry"; return 0; }
-    done
-    return 1
-}
+. "$(dirname "$0")/i386.sh"
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
     echo "Adding the i386 architecture (the 32-bit half of Wine runs the 32-bit product)"
@@ -111,7 +80,8 @@ if ! probe_i386; then
         # F: the kernel opens the emulator now, so it works in any mount namespace;
         # O and C: the emulator gets the program as an open file, with its credentials.
         echo "Registering qemu-i386-static for i386 ELF programs (binfmt_misc, flags FOC)"
-        printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:FOC' |
+        printf ':qemu-i386:M::%s:%s:/usr/bin/qemu-i386-static:FOC' \
+               "$(i386_escaped "$I386_ELF_MAGIC")" "$(i386_escaped "$I386_ELF_MASK")" |
             as_root tee /proc/sys/fs/binfmt_misc/register >/dev/null || {
                 echo "install-deps: cannot register the i386 handler (needs root)" >&2
                 exit 1

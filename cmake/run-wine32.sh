@@ -8,16 +8,7 @@
 set -euo pipefail
 here=$(dirname "$0")
 
-i386_emulated() {
-    local entry
-    for entry in /proc/sys/fs/binfmt_misc/*; do
-        grep -qsx enabled "$entry" &&
-            grep -qs '^magic 7f454c4601010100000000000000000002000300' "$entry" &&
-            grep -qs '^interpreter .*qemu' "$entry" && return 0
-    done
-    return 1
-}
-
+. "$here/i386.sh"
 if i386_emulated; then
     export ORVENDA_TIMEOUT_SCALE=$(( ${ORVENDA_TIMEOUT_SCALE:-1} * ${ORVENDA_EMULATION_FACTOR:-5} ))
 fi

@@ -1,6 +1,12 @@
 # Sourced by the run, test and bench scripts: a Wine prefix of the build's own,
 # a Czech user locale, and an X display (an Xvfb of our own when none is set).
 # Usage: . cmake/wine-env.sh BUILD_DIR
+#
+# Several runs may use one prefix at the same time; they then share its Wine
+# server. Each run registers in BUILD_DIR/wineprefix.runs/ for as long as its
+# shell lives, and the prefix is made, set up or made anew only under the lock
+# BUILD_DIR/wineprefix.lock. At exit a run ends the Xvfb it started, and the
+# Wine server only if it started that server and no other run is registered.
 
 ORVENDA_BUILD_DIR=$(cd "${1:?build folder}" && pwd)
 export WINEPREFIX="$ORVENDA_BUILD_DIR/wineprefix"
@@ -8,15 +14,134 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko prompts
 export LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8
 export WINE=/usr/lib/wine/wine64
+ORVENDA_WINESERVER=/usr/lib/wine/wineserver
+ORVENDA_WINE32=/usr/lib/wine/wine
+ORVENDA_RUNS="$ORVENDA_BUILD_DIR/wineprefix.runs"
+ORVENDA_RUN_ID=$$
+
+# The pid of the Wine server that serves the prefix, found the way Wine finds
+# it: the owner of the lock in the server's folder, which is named after the
+# prefix's device and inode and lies in /tmp/.wine-UID or, with Debian's Wine,
+# in the /tmp folder named in the prefix's file "wineserver". Fails when no
+# server runs.
+orvenda_server_pid() {
+    local base=".wine-$(id -u)" folder
+    [ -d "$WINEPREFIX" ] || return 1
+    [ -s "$WINEPREFIX/wineserver" ] && base=$(cat "$WINEPREFIX/wineserver")
+    folder=$(printf '/tmp/%s/server-%x-%x' "$base" $(stat -c '%d %i' "$WINEPREFIX"))
+    python3 - "$folder/lock" <<'EOF'
+import fcntl, os, struct, sys
+try:
+    fd = os.open(sys.argv[1], os.O_WRONLY)
+except OSError:
+    sys.exit(1)
+query = struct.pack("hhqqi4x", fcntl.F_WRLCK, os.SEEK_SET, 0, 0, 0)
+kind, _, _, _, pid = struct.unpack("hhqqi4x", fcntl.fcntl(fd, fcntl.F_GETLK, query))
+if kind == fcntl.F_UNLCK:
+    sys.exit(1)
+print(pid)
+EOF
+}
+
+# The other runs registered in the prefix whose shells still live; entries
+# of runs that ended without leaving (killed) are dropped.
+orvenda_other_runs() {
+    local entry pid
+    for entry in "$ORVENDA_RUNS"/*; do
+        [ -e "$entry" ] || continue
+        pid=${entry##*/}
+        [ "$pid" = "$ORVENDA_RUN_ID" ] && continue
+        if kill -0 "$pid" 2>/dev/null; then echo "$pid"; else rm -f "$entry"; fi
+    done
+}
+
+# The prefix's lock. Wine programs started while it is held are given the
+# descriptor closed, so that a Wine server they start does not keep the lock.
+# A second open of the lock file in this shell would wait for this shell's
+# own lock, so a run that exits while it holds the lock keeps using it.
+ORVENDA_LOCK_HELD=0
+orvenda_lock() {
+    [ "$ORVENDA_LOCK_HELD" = 1 ] && return 0
+    exec {ORVENDA_LOCK_FD}>>"$ORVENDA_BUILD_DIR/wineprefix.lock"
+    if ! flock -n "$ORVENDA_LOCK_FD"; then
+        echo "wine-env: waiting for another run to finish setting up $WINEPREFIX" >&2
+        flock "$ORVENDA_LOCK_FD"
+    fi
+    ORVENDA_LOCK_HELD=1
+}
+orvenda_unlock() {
+    exec {ORVENDA_LOCK_FD}>&-
+    ORVENDA_LOCK_HELD=0
+}
+
+# The first free display from :90 on gets an Xvfb; one that another run takes
+# at the same moment is skipped. An Xvfb that does not come up is an error.
+orvenda_start_xvfb() {
+    local n pid
+    for n in $(seq 90 140); do
+        if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        pid=$!
+        for _ in $(seq 300); do
+            if [ -e "/tmp/.X11-unix/X$n" ]; then
+                export DISPLAY=":$n"; ORVENDA_XVFB_PID=$pid
+                return 0
+            fi
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            echo "wine-env: Xvfb on :$n did not come up within 30 s" >&2
+            return 1
+        fi
+        wait "$pid" 2>/dev/null || true
+        if [ ! -e "/tmp/.X$n-lock" ]; then
+            echo "wine-env: Xvfb on :$n ended at once (is Xvfb installed? run cmake/install-deps.sh)" >&2
+            return 1
+        fi
+        # Another run took :$n meanwhile: try the next.
+    done
+    echo "wine-env: no free X display between :90 and :140 for Xvfb" >&2
+    return 1
+}
+
+# At exit: the Wine server, if this run started it and no other run uses the
+# prefix; then this run's Xvfb, which ends this run's windows with it. Runs
+# under the caller's set -e, so no step may fail.
+orvenda_leave() {
+    orvenda_lock || true
+    rm -f "$ORVENDA_RUNS/$ORVENDA_RUN_ID" || true
+    if [ "$ORVENDA_STARTED_SERVER" = 1 ] && [ -z "$(orvenda_other_runs)" ]; then
+        "$ORVENDA_WINESERVER" -k 2>/dev/null {ORVENDA_LOCK_FD}>&- || true
+    fi
+    orvenda_unlock || true
+    if [ -n "$ORVENDA_OWN_XVFB" ]; then
+        kill "$ORVENDA_OWN_XVFB" 2>/dev/null || true
+        wait "$ORVENDA_OWN_XVFB" 2>/dev/null || true
+    fi
+}
+
+ORVENDA_OWN_XVFB=
+if [ -z "${DISPLAY:-}" ]; then
+    orvenda_start_xvfb || return 1
+    ORVENDA_OWN_XVFB=$ORVENDA_XVFB_PID
+fi
+
+orvenda_lock
+mkdir -p "$ORVENDA_RUNS"
+: >"$ORVENDA_RUNS/$ORVENDA_RUN_ID"
+if orvenda_server_pid >/dev/null; then ORVENDA_STARTED_SERVER=0; else ORVENDA_STARTED_SERVER=1; fi
+trap orvenda_leave EXIT
 
 # The 32-bit product runs in the same prefix as the 64-bit drivers, so that
 # both talk to one Wine server. A prefix made before 32-bit Wine was installed
 # has no 32-bit half (syswow64), and wineboot -u does not add one: such a
-# prefix is made anew, unless a running process still uses it.
-ORVENDA_WINE32=/usr/lib/wine/wine
+# prefix is made anew, but only when no other run is registered in it and no
+# Wine server serves it.
 if [ -f "$WINEPREFIX/.orvenda-ready" ] && [ -x "$ORVENDA_WINE32" ] &&
    [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
-    if env -u WINEPREFIX grep -qsxzF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ; then
+    if [ -n "$(orvenda_other_runs)" ] || orvenda_server_pid >/dev/null; then
         echo "wine-env: $WINEPREFIX has no 32-bit half but is in use; 32-bit programs will fail in it" >&2
     else
         echo "wine-env: making $WINEPREFIX anew with its 32-bit half (a few minutes under emulation)" >&2
@@ -24,35 +149,26 @@ if [ -f "$WINEPREFIX/.orvenda-ready" ] && [ -x "$ORVENDA_WINE32" ] &&
     fi
 fi
 
-if [ -z "${DISPLAY:-}" ]; then
-    for n in $(seq 90 140); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-            Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-            ORVENDA_XVFB_PID=$!
-            export DISPLAY=":$n"
-            for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-            break
-        fi
-    done
-    trap '"${WINE%/*}/wineserver" -k 2>/dev/null; kill $ORVENDA_XVFB_PID 2>/dev/null' EXIT
-fi
-
 if [ ! -f "$WINEPREFIX/.orvenda-ready" ]; then
     mkdir -p "$WINEPREFIX"
-    "$WINE" wineboot -i >/dev/null 2>&1
+    "$WINE" wineboot -i >/dev/null 2>&1 {ORVENDA_LOCK_FD}>&-
     # Without a window manager Wine draws caption, frame and menu itself.
-    "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 {ORVENDA_LOCK_FD}>&-
     # This Wine does not look into the fonts-wine folder by itself; without
-    # Marlett the caption buttons show letters.
+    # Marlett the caption buttons show letters, and without Tahoma the
+    # stand-in below has nothing to stand for.
     ln -sf /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-    "${WINE%/*}/wineserver" -w
+    [ "$ORVENDA_STARTED_SERVER" = 0 ] || "$ORVENDA_WINESERVER" -w
     touch "$WINEPREFIX/.orvenda-ready"
 fi
 # Wine has no Microsoft Sans Serif, and fontconfig would give the dialog
 # DejaVu Sans, in which Wine 8's text shaping faults on ˇ ˛ ˝ starting a run
 # (the edit fields measure their text with it). Tahoma is Wine's own stand-in.
 if [ ! -f "$WINEPREFIX/.orvenda-font" ]; then
-    "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft Sans Serif' /t REG_SZ /d Tahoma /f >/dev/null 2>&1
-    "${WINE%/*}/wineserver" -w
+    "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft Sans Serif' /t REG_SZ /d Tahoma /f >/dev/null 2>&1 {ORVENDA_LOCK_FD}>&-
+    # The registry reaches the disk when the server ends; one that another
+    # run keeps has the setting already.
+    [ "$ORVENDA_STARTED_SERVER" = 0 ] || "$ORVENDA_WINESERVER" -w
     touch "$WINEPREFIX/.orvenda-font"
 fi
+orvenda_unlock
