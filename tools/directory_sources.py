@@ -4,6 +4,13 @@ A place is one thing a user may look for: a municipality, a part of one, a
 quarter of a city or a numbered post office.  Each place collects its codes
 together with the lists and rows they come from, so that the report can say
 how much of every list reaches the table.
+
+Each list has one reader here (named beside its file in directory_lists.py)
+and one step that turns its rows into places; every rule those steps apply
+is a function of its own.  Where does a town's code come from?  Senica, for
+one: the municipality list sends it to the street list, which no longer has
+it, so codes_of_town_gone_from_street_list takes GeoNames' code, and the
+report names the case under "Where the lists disagree".
 """
 
 import csv

@@ -15,6 +15,12 @@ Each rule that shapes a text is one function here:
 - shorten: a text over 27 characters gives way at its end: first its
   qualifier, then the last words of its name, never an inner word while a
   later one could.
+- shorten_recognisably: every name in parentheses stays readable (whole, in
+  a customary short form or cut after its first syllable); the name before
+  them gives way first, and a part that does not fit is left out.
+- with_parts: a code row of a municipality whose name others bear names its
+  district; two municipalities of one name in a district are told by their
+  post offices ("Mezholezy (pošta Kdyně)").
 """
 
 import re
