@@ -166,8 +166,10 @@ bool FullMatches(const DriverProcess& process, Baseline* baseline, std::string* 
 // sequence asked for with No and returns whether that worked.
 bool AnswerExitBoxNo(const DriverProcess& process)
 {
-    std::vector<HWND> boxes = DriverWaitOtherWindows(process, 1, DRIVER_TIMEOUT);
-    return boxes.size() == 1 && DriverAnswerBox(boxes[0], IDNO);
+    HWND box = DriverWaitForTopWindow(process.info.dwProcessId, "#32770", kConfirmCaption, NULL, DRIVER_TIMEOUT);
+    // The sequence's own clicks may still be activating the window: once the
+    // program is idle, nothing raises the window over the box any more.
+    return box && DriverSettle(process) && DriverAnswerBox(box, IDNO);
 }
 
 // Brings the window to the front and clicks into the left end of an edit field.
@@ -240,18 +242,18 @@ int main(int argc, char** argv)
             if (RandomAction(process, &random, &log) == kAskExitBox)
                 boxOk = AnswerExitBoxNo(process);
         }
+        // Idle with no input pending and two round trips answered: the
+        // program has handled the sequence, so a box it opened is open now.
+        // (A marker keystroke is no signal here: after arbitrary input the
+        // field it goes into cannot be relied on to take it.)
         bool alive = DriverIsRunning(&process) && DriverSettle(process);
         std::string why;
-        // Once a marker keystroke is back, a box the sequence opened is open.
-        bool markerBack = alive && DriverMarkerComesBack(process, DRIVER_PLACE);
         std::vector<HWND> extra = DriverOtherWindows(process);
-        if (!markerBack)
-            why = "a key typed after the sequence did not reach the place field; ";
         bool listsOk = alive && SampleMatches(process, baseline, &random, &why);
         fullyChecked = listsOk && (i - first + 1) % fullEvery == 0;
         if (fullyChecked)
             listsOk = FullMatches(process, NULL, &why);
-        bool ok = alive && boxOk && markerBack && extra.empty() && listsOk;
+        bool ok = alive && boxOk && extra.empty() && listsOk;
         ok = ok && MenuBoxesAnswer(process, &why);  // the window still answers its menu
         if (!ok)
             DriverLog("sequence %lu: %s%s%s%s (exit code 0x%08lX)\n  actions: %s", i,

@@ -18,14 +18,20 @@ namespace {
 bool BoxRound(const DriverProcess& process, void (*open)(const DriverProcess&), const char* caption, int button)
 {
     open(process);
-    std::vector<HWND> boxes = DriverWaitOtherWindows(process, 1, DRIVER_TIMEOUT);
-    if (boxes.size() != 1 || DriverWindowText(boxes[0]) != caption) {
-        for (HWND window : boxes)
+    // The box itself, and then it alone: the menu's pop-up stays on screen
+    // for a moment after its item was chosen, and counts as a window too.
+    HWND box = DriverWaitForTopWindow(process.info.dwProcessId, "#32770", caption, NULL, DRIVER_TIMEOUT);
+    std::vector<HWND> open_windows;
+    bool alone = box && DriverWaitUntil([&] { return (open_windows = DriverOtherWindows(process)).size() == 1; },
+                                        DRIVER_TIMEOUT);
+    if (!alone) {
+        for (HWND window : DriverOtherWindows(process))
             DriverLog("  open: class %s, caption \"%s\"", DriverClassName(window).c_str(),
                       DriverShow(DriverWindowText(window)).c_str());
         return false;
     }
-    return DriverAnswerBox(boxes[0], button) && DriverOtherWindows(process).empty();
+    return DriverAnswerBox(box, button) &&
+           DriverWaitUntil([&] { return DriverOtherWindows(process).empty(); }, DRIVER_TIMEOUT);
 }
 
 // Alt+N opens the menu "Nápověda" and O picks "O programu...". The letter is
@@ -138,6 +144,12 @@ int main(int argc, char** argv)
             DriverCheck(CaptureStill(process, &firstLook), "the window can be captured");
             before = DriverMeasure(process);
             PrintFigures("after warm-up:", before);
+        }
+        // Misses are faults, not noise: after a few, stop rather than wait
+        // out every remaining cycle.
+        if (failures[0] + failures[1] + failures[2] + failures[3] + failures[4] >= 5) {
+            DriverLog("cycle %lu: too many misses, the run stops here", cycle);
+            break;
         }
         for (int r = 0; r < 3; ++r)
             if (!BoxRound(process, rounds[r].open, rounds[r].caption, rounds[r].button)) {

@@ -455,30 +455,27 @@ bool DriverCheckExitAt(DriverWhere where, DriverProcess* process, DriverExitRout
 
 // ---- Positive signals -----------------------------------------------------------
 
-static bool SelectionIs(HWND edit, int from, int to)
-{
-    LRESULT selection = DriverSend(edit, EM_GETSEL, 0, 0, -1);
-    return selection != -1 && LOWORD(selection) == from && HIWORD(selection) == to;
-}
-
 bool DriverMarkerComesBack(const DriverProcess& process, int list)
 {
     HWND combo = process.combos[list], edit = process.edits[list];
     if (!DriverActivate(process.dialog, DRIVER_TIMEOUT) || !DriverFocusEdit(process.dialog, combo))
         return false;
-    std::string text = DriverComboEditText(combo);
-    if (text.empty()) {
-        DriverTypeText("#");
-        bool came = DriverWaitEditText(combo, "#", DRIVER_TIMEOUT);
-        DriverKey(VK_BACK);
-        return DriverWaitEditText(combo, "", DRIVER_TIMEOUT) && came;
-    }
-    // A full field takes no more text: the caret's moves are the marker.
-    // End can only have put the caret at the end once Home was handled.
-    int length = int(DriverSend(edit, WM_GETTEXTLENGTH, 0, 0));
-    DriverKey(VK_HOME);
-    if (!DriverWaitUntil([&] { return SelectionIs(edit, 0, 0); }, DRIVER_TIMEOUT))
-        return false;
-    DriverKey(VK_END);
-    return DriverWaitUntil([&] { return SelectionIs(edit, length, length); }, DRIVER_TIMEOUT);
+    // The marker goes into an empty field, where it is sure to be taken (a
+    // full field takes no more text, and control characters typed into it
+    // can make its caret keys unreliable); the field's text is put back
+    // afterwards, in UTF-16 so that nothing of it is lost. Another process's
+    // control is read and set only through its messages.
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, DRIVER_TIMEOUT, &length);
+    std::vector<wchar_t> saved(size_t(length) + 1, L'\0');
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(edit, WM_GETTEXT, saved.size(), LPARAM(saved.data()), SMTO_ABORTIFHUNG, DRIVER_TIMEOUT,
+                        &ignored);
+    SendMessageTimeoutW(edit, WM_SETTEXT, 0, LPARAM(L""), SMTO_ABORTIFHUNG, DRIVER_TIMEOUT, &ignored);
+    DriverTypeText("#");
+    bool came = DriverWaitEditText(combo, "#", DRIVER_TIMEOUT);
+    DriverKey(VK_BACK);
+    bool gone = DriverWaitEditText(combo, "", DRIVER_TIMEOUT);
+    SendMessageTimeoutW(edit, WM_SETTEXT, 0, LPARAM(saved.data()), SMTO_ABORTIFHUNG, DRIVER_TIMEOUT, &ignored);
+    return came && gone;
 }

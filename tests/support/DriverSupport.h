@@ -397,9 +397,9 @@ bool DriverCheckExitAt(DriverWhere where, DriverProcess* process, DriverExitRout
 
 // ---- Positive signals -----------------------------------------------------------
 
-// Keystrokes into a list's edit field whose effect comes back: in an empty
-// field a typed marker (taken away again), else Home and then End, seen in
-// the field's selection. Keystrokes and posted messages sent before them
+// Keystrokes into a list's edit field whose effect comes back: a marker
+// typed into the field, emptied for it, and taken away again (the field's
+// text is put back). Keystrokes and posted messages sent before them
 // have then been handled, so a box they would have opened is open by now.
 // False when the marker did not come back.
 bool DriverMarkerComesBack(const DriverProcess& process, int list);
