@@ -168,6 +168,14 @@ void TestWindow()
                     "field shows \"" + DriverShow(DriverComboEditText(window.combos[i])) + "\", item \"" +
                         DriverShow(item) + "\"");
         DriverClickCentre(window.edits[i]);
+        HWND edit = window.edits[i];
+        DriverCheck(DriverWaitUntil(
+                        [&] {
+                            LRESULT selection = DriverSend(edit, EM_GETSEL, 0, 0, -1);
+                            return selection != -1 && LOWORD(selection) == HIWORD(selection);
+                        },
+                        DRIVER_TIMEOUT),
+                    std::string("a click into edit field ") + std::to_string(i) + " ends its selection");
     }
     CheckColours(window, "with an item chosen in each list", true);
 

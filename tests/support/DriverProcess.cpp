@@ -477,5 +477,7 @@ bool DriverMarkerComesBack(const DriverProcess& process, int list)
     DriverKey(VK_BACK);
     bool gone = DriverWaitEditText(combo, "", DRIVER_TIMEOUT);
     SendMessageTimeoutW(edit, WM_SETTEXT, 0, LPARAM(saved.data()), SMTO_ABORTIFHUNG, DRIVER_TIMEOUT, &ignored);
+    // The caret at the end and nothing selected, as a person's typing leaves it.
+    SendMessageTimeoutW(edit, EM_SETSEL, length, length, SMTO_ABORTIFHUNG, DRIVER_TIMEOUT, &ignored);
     return came && gone;
 }
