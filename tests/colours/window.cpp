@@ -155,8 +155,8 @@ void TestWindow()
 
     // A chosen item stands in the edit field in white; its line in the list
     // keeps the platform's selection colours, the rest stays as it was. The
-    // field shows the text selected at first (selection colours too), so a
-    // click into the field ends the selection before the look.
+    // field shows the text selected at first (selection colours too), so the
+    // selection is ended before the look.
     for (int i = 0; i < 2; ++i) {
         int height = DriverComboItemHeight(window.combos[i]);
         int line = int(DriverSend(window.lists[i], LB_GETTOPINDEX, 0, 0)) + 2;
@@ -169,6 +169,9 @@ void TestWindow()
                         DriverShow(item) + "\"");
         DriverClickCentre(window.edits[i]);
         HWND edit = window.edits[i];
+        // A click that gives the field the focus selects its whole text (the
+        // combo box does so on focus): the selection is ended outright.
+        DriverSend(edit, EM_SETSEL, WPARAM(-1), 0);
         DriverCheck(DriverWaitUntil(
                         [&] {
                             LRESULT selection = DriverSend(edit, EM_GETSEL, 0, 0, -1);
