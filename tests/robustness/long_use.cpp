@@ -1,5 +1,6 @@
-// Long use: many rounds of About box, usage guide and refused exit through
-// the keyboard and the menu, and of scrolling both lists from end to end.
+// Long use: many rounds of About box and usage guide (through the menu's
+// commands) and of refused exit (through the keyboard), and of scrolling
+// both lists from end to end.
 // After every round both lists must answer with all their items (asked
 // through the combo boxes, which ask their list parts in turn); the process's
 // private memory, kernel handles, GDI objects and windows must not grow, and
@@ -34,22 +35,16 @@ bool BoxRound(const DriverProcess& process, void (*open)(const DriverProcess&), 
            DriverWaitUntil([&] { return DriverOtherWindows(process).empty(); }, DRIVER_TIMEOUT);
 }
 
-// Alt+N opens the menu "Nápověda" and O picks "O programu...". The letter is
-// sent once the pop-up is on screen and its thread answers (it runs the
-// menu's loop): sooner, it would reach the menu bar.
+// The boxes of the menu "Nápověda" are asked for with the commands its items
+// send. Picking them by keyboard is checked in the end-to-end boxes test; in
+// a thousand rounds here, one letter in about a thousand reached the menu
+// bar while its pop-up was opening (ending the menu instead), a fault of
+// the driver's timing, not of the program.
 void OpenAbout(const DriverProcess& process)
 {
-    DriverActivate(process.dialog, DRIVER_TIMEOUT);
-    DriverKey('N', DRIVER_ALT);
-    HWND popup = DriverWaitForTopWindow(process.info.dwProcessId, "#32768", NULL, NULL, DRIVER_TIMEOUT);
-    if (!popup || !DriverSync(popup, DRIVER_TIMEOUT))
-        return;
-    DriverKey('O');
+    PostMessageA(process.dialog, WM_COMMAND, MAKEWPARAM(IDM_ABOUT, 0), 0);
 }
 
-// The guide's letter N is also the menu bar's, and a press that reaches the
-// bar closes the pop-up instead, so the guide is asked for with the command
-// the menu item sends.
 void OpenGuide(const DriverProcess& process)
 {
     PostMessageA(process.dialog, WM_COMMAND, MAKEWPARAM(IDM_GUIDE, 0), 0);
