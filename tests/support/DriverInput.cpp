@@ -29,17 +29,25 @@ bool DriverActivate(HWND topLevel, DWORD timeoutMs)
     return DriverWaitUntil(inFront, timeoutMs);
 }
 
-static void SendMouse(DWORD flags, int screenX, int screenY)
+// One left click at a point of the screen, sent as one batch of input in
+// which the press and the release carry the point too. A press without
+// MOUSEEVENTF_MOVE acts wherever the pointer is when it is handled, and
+// under Wine the X server's motion events can move the pointer between the
+// move and the press: a loaded machine then pressed on the window below.
+static void SendClick(int screenX, int screenY)
 {
-    INPUT input;
-    ZeroMemory(&input, sizeof input);
-    input.type = INPUT_MOUSE;
     int width = GetSystemMetrics(SM_CXSCREEN);
     int height = GetSystemMetrics(SM_CYSCREEN);
-    input.mi.dx = LONG((screenX * 65536LL + width / 2) / width);
-    input.mi.dy = LONG((screenY * 65536LL + height / 2) / height);
-    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof input);
+    const DWORD steps[] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    INPUT inputs[3];
+    ZeroMemory(inputs, sizeof inputs);
+    for (int i = 0; i < 3; ++i) {
+        inputs[i].type = INPUT_MOUSE;
+        inputs[i].mi.dx = LONG((screenX * 65536LL + width / 2) / width);
+        inputs[i].mi.dy = LONG((screenY * 65536LL + height / 2) / height);
+        inputs[i].mi.dwFlags = steps[i] | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    }
+    SendInput(3, inputs, sizeof inputs[0]);
 }
 
 bool DriverClick(HWND window, int clientX, int clientY)
@@ -57,9 +65,7 @@ bool DriverClick(HWND window, int clientX, int clientY)
         std::abs(point.y - lastPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) && now - lastTime < gap)
         Sleep(DWORD(gap - (now - lastTime)));
     lastPoint = point;
-    SendMouse(MOUSEEVENTF_MOVE, point.x, point.y);
-    SendMouse(MOUSEEVENTF_LEFTDOWN, point.x, point.y);
-    SendMouse(MOUSEEVENTF_LEFTUP, point.x, point.y);
+    SendClick(point.x, point.y);
     lastTime = GetTickCount64();
     return true;
 }

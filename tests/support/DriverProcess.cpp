@@ -330,11 +330,15 @@ static std::string BoxStateText(HWND box, HWND button)
     POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
     HWND under = WindowFromPoint(centre);
     HWND focus = DriverFocus(box);
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    char where[96];
+    snprintf(where, sizeof where, ", pointer at %ld,%ld (button centre %ld,%ld)", cursor.x, cursor.y, centre.x, centre.y);
     return std::string("visible ") + (IsWindowVisible(box) ? "yes" : "no") + ", foreground " +
            (GetForegroundWindow() == box ? "the box" : "another window") + ", focus " +
            (focus && GetParent(focus) == box ? "on a button of the box" : "elsewhere") + ", button " +
            (IsWindowEnabled(button) ? "enabled" : "disabled") + ", under its centre " +
-           (under == button ? "the button" : under ? DriverClassName(under) : "nothing");
+           (under == button ? "the button" : under ? DriverClassName(under) : "nothing") + where;
 }
 
 // A click lands on the button when the box is shown and in front, its
@@ -409,7 +413,8 @@ static bool MenuKeys(const DriverProcess& process, WORD barKey, int barModifiers
 {
     DriverKey(barKey, barModifiers);
     if (!DriverWaitForTopWindow(process.info.dwProcessId, "#32768", NULL, NULL, DRIVER_TIMEOUT)) {
-        DriverLog("no pop-up menu opened");
+        DriverLog("no pop-up menu opened (foreground %s)",
+                  GetForegroundWindow() == process.dialog ? "the dialog" : "another window");
         return false;
     }
     DriverKey(itemKey);
@@ -419,8 +424,10 @@ static bool MenuKeys(const DriverProcess& process, WORD barKey, int barModifiers
 HWND DriverAskExit(const DriverProcess& process, DriverExitRoute route, HWND open)
 {
     // A box without owner lets the dialog come to the front while it is open.
+    // Keys and clicks wait until the program has handled its activation:
+    // a key that comes while the focus is still moving can go astray.
     if (route != DRIVER_EXIT_CANCEL_COMMAND && route != DRIVER_EXIT_EXIT_COMMAND &&
-        !DriverActivate(process.dialog, DRIVER_TIMEOUT))
+        (!DriverActivate(process.dialog, DRIVER_TIMEOUT) || !DriverSettle(process)))
         return NULL;
     switch (route) {
     case DRIVER_EXIT_ESC: DriverKey(VK_ESCAPE); break;
