@@ -167,8 +167,8 @@ bool FullMatches(const DriverProcess& process, Baseline* baseline, std::string* 
 bool AnswerExitBoxNo(const DriverProcess& process)
 {
     HWND box = DriverWaitForTopWindow(process.info.dwProcessId, "#32770", kConfirmCaption, NULL, DRIVER_TIMEOUT);
-    // The sequence's own clicks may still be activating the window: once the
-    // program is idle, nothing raises the window over the box any more.
+    // Answered once the program is idle, when it has handled the whole
+    // sequence, so that no key or click of it arrives after the answer.
     return box && DriverSettle(process) && DriverAnswerBox(box, IDNO);
 }
 

@@ -31,9 +31,9 @@ bool DriverActivate(HWND topLevel, DWORD timeoutMs)
 
 // One left click at a point of the screen, sent as one batch of input in
 // which the press and the release carry the point too. A press without
-// MOUSEEVENTF_MOVE acts wherever the pointer is when it is handled, and
-// under Wine the X server's motion events can move the pointer between the
-// move and the press: a loaded machine then pressed on the window below.
+// MOUSEEVENTF_MOVE acts wherever the pointer is when it is handled; sent as
+// three separate inputs, about one click in a hundred on a loaded machine
+// pressed the window below a box instead of the box's button.
 static void SendClick(int screenX, int screenY)
 {
     int width = GetSystemMetrics(SM_CXSCREEN);
