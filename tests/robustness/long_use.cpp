@@ -22,9 +22,7 @@ bool BoxRound(const DriverProcess& process, void (*open)(const DriverProcess&), 
     // The box itself, and then it alone: the menu's pop-up stays on screen
     // for a moment after its item was chosen, and counts as a window too.
     HWND box = DriverWaitForTopWindow(process.info.dwProcessId, "#32770", caption, NULL, DRIVER_TIMEOUT);
-    std::vector<HWND> open_windows;
-    bool alone = box && DriverWaitUntil([&] { return (open_windows = DriverOtherWindows(process)).size() == 1; },
-                                        DRIVER_TIMEOUT);
+    bool alone = box && DriverWaitUntil([&] { return DriverOtherWindows(process).size() == 1; }, DRIVER_TIMEOUT);
     if (!alone) {
         for (HWND window : DriverOtherWindows(process))
             DriverLog("  open: class %s, caption \"%s\"", DriverClassName(window).c_str(),

@@ -485,6 +485,6 @@ bool DriverMarkerComesBack(const DriverProcess& process, int list)
     bool gone = DriverWaitEditText(combo, "", DRIVER_TIMEOUT);
     SendMessageTimeoutW(edit, WM_SETTEXT, 0, LPARAM(saved.data()), SMTO_ABORTIFHUNG, DRIVER_TIMEOUT, &ignored);
     // The caret at the end and nothing selected, as a person's typing leaves it.
-    SendMessageTimeoutW(edit, EM_SETSEL, length, length, SMTO_ABORTIFHUNG, DRIVER_TIMEOUT, &ignored);
+    DriverSend(edit, EM_SETSEL, length, length);
     return came && gone;
 }
