@@ -18,6 +18,8 @@ ORVENDA_WINESERVER=/usr/lib/wine/wineserver
 ORVENDA_WINE32=/usr/lib/wine/wine
 ORVENDA_RUNS="$ORVENDA_BUILD_DIR/wineprefix.runs"
 ORVENDA_RUN_ID=$$
+# Wine's own fonts (package fonts-wine); another folder only to try the set-up.
+ORVENDA_WINE_FONTS=${ORVENDA_WINE_FONTS:-/usr/share/wine/fonts}
 
 # The pid of the Wine server that serves the prefix, found the way Wine finds
 # it: the owner of the lock in the server's folder, which is named after the
@@ -106,6 +108,58 @@ orvenda_start_xvfb() {
     return 1
 }
 
+# One step of the prefix's set-up, quiet when it works: its output is kept
+# and shown with the step's name when it fails. Wine programs get the lock's
+# descriptor closed (see orvenda_lock).
+orvenda_step() {
+    local what=$1 log rc=0
+    shift
+    log=$(mktemp) || return 1
+    "$@" >"$log" 2>&1 {ORVENDA_LOCK_FD}>&- || rc=$?
+    if [ "$rc" != 0 ]; then
+        echo "wine-env: $what failed (exit $rc) in $WINEPREFIX; its output:" >&2
+        sed 's/^/    /' "$log" >&2
+    fi
+    rm -f "$log"
+    return "$rc"
+}
+
+# The registry reaches the disk when the Wine server ends: wait for the
+# server this run started, at most 10 minutes. One that another run keeps
+# has the settings already.
+orvenda_flush_registry() {
+    [ "$ORVENDA_STARTED_SERVER" = 1 ] || return 0
+    orvenda_step "waiting for the Wine server to end (10 min at most)" \
+        timeout 600 "$ORVENDA_WINESERVER" -w
+}
+
+# The two fonts the window needs in the prefix: Marlett for the caption
+# buttons, Tahoma to stand in for the dialog's font. Without Tahoma the
+# text-shaping fault of the edit fields comes back (docs/investigations.md).
+orvenda_check_fonts() {
+    local font
+    for font in tahoma.ttf marlett.ttf; do
+        if [ ! -e "$1/$font" ]; then
+            echo "wine-env: no $font in $1 (Wine's fonts, package fonts-wine: run" \
+                 "cmake/install-deps.sh); without it the window is not drawn as tested" >&2
+            return 1
+        fi
+    done
+}
+
+# The X window, if shown, that the Wine process PID made with the caption
+# CAPTION: Wine marks each of its windows with the process's _NET_WM_PID.
+orvenda_shown_window() {
+    local pid=$1 caption=$2 id
+    for id in $(xwininfo -root -tree 2>/dev/null | grep -F "\"$caption\": (" | awk '{ print $1 }'); do
+        [[ $(xprop -id "$id" _NET_WM_PID 2>/dev/null) == *" = $pid" ]] || continue
+        xwininfo -id "$id" 2>/dev/null | grep -q IsViewable || continue
+        echo "$id"
+        return 0
+    done
+    return 1
+}
+
 # At exit: the Wine server, if this run started it and no other run uses the
 # prefix; then this run's Xvfb, which ends this run's windows with it. Runs
 # under the caller's set -e, so no step may fail.
@@ -149,26 +203,35 @@ if [ -f "$WINEPREFIX/.orvenda-ready" ] && [ -x "$ORVENDA_WINE32" ] &&
     fi
 fi
 
+# A failed step leaves the prefix unmarked, so the next run sets it up again.
 if [ ! -f "$WINEPREFIX/.orvenda-ready" ]; then
     mkdir -p "$WINEPREFIX"
-    "$WINE" wineboot -i >/dev/null 2>&1 {ORVENDA_LOCK_FD}>&-
+    orvenda_check_fonts "$ORVENDA_WINE_FONTS" &&
+    orvenda_step "wineboot -i" "$WINE" wineboot -i &&
     # Without a window manager Wine draws caption, frame and menu itself.
-    "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 {ORVENDA_LOCK_FD}>&-
+    orvenda_step "reg add (X11 Driver, Managed)" \
+        "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f &&
     # This Wine does not look into the fonts-wine folder by itself; without
     # Marlett the caption buttons show letters, and without Tahoma the
     # stand-in below has nothing to stand for.
-    ln -sf /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-    [ "$ORVENDA_STARTED_SERVER" = 0 ] || "$ORVENDA_WINESERVER" -w
-    touch "$WINEPREFIX/.orvenda-ready"
+    ln -sf "$ORVENDA_WINE_FONTS"/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" &&
+    orvenda_flush_registry &&
+    touch "$WINEPREFIX/.orvenda-ready" || { orvenda_unlock; return 1; }
 fi
 # Wine has no Microsoft Sans Serif, and fontconfig would give the dialog
 # DejaVu Sans, in which Wine 8's text shaping faults on ˇ ˛ ˝ starting a run
 # (the edit fields measure their text with it). Tahoma is Wine's own stand-in.
 if [ ! -f "$WINEPREFIX/.orvenda-font" ]; then
-    "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft Sans Serif' /t REG_SZ /d Tahoma /f >/dev/null 2>&1 {ORVENDA_LOCK_FD}>&-
-    # The registry reaches the disk when the server ends; one that another
-    # run keeps has the setting already.
-    [ "$ORVENDA_STARTED_SERVER" = 0 ] || "$ORVENDA_WINESERVER" -w
-    touch "$WINEPREFIX/.orvenda-font"
+    orvenda_step "reg add (Fonts Replacements, Microsoft Sans Serif)" \
+        "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Microsoft Sans Serif' /t REG_SZ /d Tahoma /f &&
+    orvenda_flush_registry &&
+    touch "$WINEPREFIX/.orvenda-font" || { orvenda_unlock; return 1; }
+fi
+# Every run: the fonts linked in the prefix still lead somewhere (a prefix
+# made without fonts-wine gets them now; one whose fonts went fails).
+if ! orvenda_check_fonts "$WINEPREFIX/drive_c/windows/Fonts" 2>/dev/null; then
+    orvenda_check_fonts "$ORVENDA_WINE_FONTS" &&
+    ln -sf "$ORVENDA_WINE_FONTS"/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" &&
+    orvenda_check_fonts "$WINEPREFIX/drive_c/windows/Fonts" || { orvenda_unlock; return 1; }
 fi
 orvenda_unlock
