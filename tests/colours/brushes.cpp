@@ -80,60 +80,64 @@ static bool CheckBrushReader()
     DeleteObject(solid);
     DeleteObject(bitmap);
     ProgramBrushes after = LookAtBrushes(GetCurrentProcess());
-    bool found = during.dialog.size() == 1 && during.dialog[0].brush == (ULONG_PTR)pattern &&
-                 during.dialog[0].bitmap == (ULONG_PTR)bitmap && during.census.brushes == after.census.brushes + 2 &&
-                 during.census.bitmaps == after.census.bitmaps + 1 && NoBrushes(after);
-    return DriverCheck(found, "GDI table reader finds a 16x16 pattern brush of the driver's and its deletion",
-                       "during: " + BrushesText(during) + "; after: " + BrushesText(after) + "; made " +
-                           Hex((ULONG_PTR)pattern) + " from " + Hex((ULONG_PTR)bitmap));
+    const std::string name = "GDI table reader finds a 16x16 pattern brush of the driver's and its deletion";
+    DriverLog("reader: during %s; after %s; made %s from %s", BrushesText(during).c_str(), BrushesText(after).c_str(),
+              Hex((ULONG_PTR)pattern).c_str(), Hex((ULONG_PTR)bitmap).c_str());
+    if (!DriverCheck(during.read, name + ": the table is read", BrushesText(during)) ||
+        !DriverCheckEqualInt(during.dialog.size(), 1, name + ": 16x16 pattern brushes while it lives"))
+        return false;
+    bool found = DriverCheckEqual(Hex(during.dialog[0].brush), Hex((ULONG_PTR)pattern), name + ": the brush's handle");
+    found = DriverCheckEqual(Hex(during.dialog[0].bitmap), Hex((ULONG_PTR)bitmap), name + ": its bitmap's handle") && found;
+    found = DriverCheckEqualInt(during.census.brushes, after.census.brushes + 2,
+                                name + ": brushes while the two live (after their deletion + 2)") && found;
+    found = DriverCheckEqualInt(during.census.bitmaps, after.census.bitmaps + 1,
+                                name + ": bitmaps while the one lives (after its deletion + 1)") && found;
+    found = DriverCheck(NoBrushes(after), name + ": no pattern brush after the deletion", BrushesText(after)) && found;
+    return found;
 }
 
 // Invalidates the dialog and all its children and waits until every one of
-// them has painted again (no update region left anywhere).
+// them has painted again.
 static bool Repaint(const Window& window)
 {
-    std::vector<HWND> windows = {window.dialog};
-    for (HWND child : DriverChildren(window.dialog, NULL)) {
-        windows.push_back(child);
-        for (HWND grandchild : DriverChildren(child, NULL))
-            windows.push_back(grandchild);
-    }
     RedrawWindow(window.dialog, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    return DriverWaitUntil(
-        [&] {
-            for (HWND each : windows)
-                if (GetUpdateRect(each, NULL, FALSE))
-                    return false;
-            return true;
-        },
-        DRIVER_TIMEOUT);
+    return DriverCheck(DriverWaitPainted(window.dialog, DRIVER_TIMEOUT), "the window paints again after a repaint");
 }
 
 // One round of what makes the program paint: repaint everything, refuse an
-// exit, scroll both lists down and back, minimise and restore.
+// exit, scroll both lists down and back, minimise and restore. Each step
+// that does not land is a failure of its own line.
 static bool RunRound(Window& window)
 {
     bool ok = Repaint(window) && RefuseExit(&window);
     for (int i = 0; i < 2; ++i) {
         ScrollList(window, i);
-        DriverSend(window.lists[i], WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+        ok = DriverScroll(window.lists[i], SB_TOP) == 0 && ok;
     }
-    bool minimised = Minimise(window.dialog);
-    bool restored = Restore(window.dialog);
-    return ok && minimised && restored && Repaint(window);
+    ok = DriverWindowState(window.dialog, SC_MINIMIZE) && ok;
+    ok = DriverWindowState(window.dialog, SC_RESTORE) && ok;
+    return Repaint(window) && ok;
 }
 
-// The fewest objects of three looks: a font or region in use while the
-// window paints is not counted as kept.
-static DriverGdiCensus SettledCensus(HANDLE process)
+// The program's objects once it has settled: nothing left to paint, idle
+// with its queue handled, and the same count before and after that wait (a
+// font or region in use while the window paints is then freed again).
+// False when the count does not settle.
+static bool SettledCensus(const Window& window, DriverGdiCensus* census)
 {
-    DriverGdiCensus fewest = {};
-    for (int look = 0; look < 3; ++look) {
-        ProgramBrushes seen = LookAtBrushes(process);
-        if (look == 0 || seen.census.total < fewest.total)
-            fewest = seen.census;
-    }
-    return fewest;
+    HANDLE process = window.process.info.hProcess;
+    int last = -1;
+    return DriverWaitUntil(
+        [&] {
+            if (!DriverWaitPainted(window.dialog, DRIVER_TIMEOUT) || !DriverSettle(window.process))
+                return false;
+            ProgramBrushes seen = LookAtBrushes(process);
+            bool same = seen.read && seen.census.total == last;
+            last = seen.read ? seen.census.total : -1;
+            *census = seen.census;
+            return same;
+        },
+        DRIVER_TIMEOUT);
 }
 
 void TestBrushes()
@@ -157,7 +161,8 @@ void TestBrushes()
     // one, keeps a few more DCs and regions), then every round does it all
     // again: a leak of one object per round would add one per round.
     RunRound(window);
-    DriverGdiCensus base = SettledCensus(process);
+    DriverGdiCensus base = {}, later = {};
+    DriverCheck(SettledCensus(window, &base), "the object count settles after the first round", DriverGdiText(base));
     DriverLog("after one round of repaint, refused exit, scrolling, minimise and restore: %s",
               DriverGdiText(base).c_str());
 
@@ -170,15 +175,17 @@ void TestBrushes()
         if ((!SameBrushes(seen, start) || seen.census.brushes != start.census.brushes) && changed.empty())
             changed = "round " + std::to_string(round) + ": " + BrushesText(seen);
     }
-    DriverGdiCensus later = SettledCensus(process);
+    DriverCheck(SettledCensus(window, &later), "the object count settles after the rounds", DriverGdiText(later));
     DriverLog("after %d more rounds: %s", kRounds, DriverGdiText(later).c_str());
     DriverCheck(changed.empty(), "the same two brushes serve the program throughout, no brush is added", changed);
-    // Painting makes and frees a font or region now and then: allow two in flight.
-    DriverCheck(later.total <= base.total + 2, "no GDI objects are added round after round",
-                DriverGdiText(base) + " after the first round, " + DriverGdiText(later) + " at the end");
+    DriverCheckEqualInt(later.total, base.total, "no GDI objects are added round after round (settled objects at the "
+                                                 "end, after the first round)");
+    if (later.total != base.total)
+        DriverLog("  %s after the first round, %s at the end", DriverGdiText(base).c_str(), DriverGdiText(later).c_str());
     CheckColours(window, "after the rounds", false);
 
     // A confirmed exit deletes both brushes: tests/robustness/racing_exits.cpp
     // looks at them between the answers of two boxes open at once.
-    ConfirmExit(&window, "brushes test");
+    DriverCheckExit(&window.process, DRIVER_EXIT_CANCEL_COMMAND, "brushes test");
+    DriverKill(&window.process);
 }

@@ -21,7 +21,7 @@ bool StartProgram(Window* window)
         return false;
     window->dialog = window->process.dialog;
     std::vector<HWND> statics = DriverChildren(window->dialog, "Static");
-    if (!DriverCheck(statics.size() == 2, "dialog has two labels", std::to_string(statics.size()) + " labels")) {
+    if (!DriverCheckEqualInt(statics.size(), 2, "dialog has two labels")) {
         DriverKill(&window->process);
         return false;
     }
@@ -31,47 +31,26 @@ bool StartProgram(Window* window)
         window->edits[i] = window->process.edits[i];
         window->lists[i] = window->process.lists[i];
     }
-    return DriverCheck(window->edits[0] && window->edits[1] && window->lists[0] && window->lists[1],
-                       "each combo box has its edit field and list");
+    bool parts = true;
+    for (int i = 0; i < 2; ++i) {
+        std::string which = i == DRIVER_CODE ? "the code list" : "the place list";
+        parts = DriverCheck(window->edits[i] != NULL, which + " has its edit field") && parts;
+        parts = DriverCheck(window->lists[i] != NULL, which + " has its list") && parts;
+    }
+    return parts;
 }
 
 bool RefuseExit(Window* window)
 {
-    HWND box = DriverAskExit(window->process, DRIVER_EXIT_CANCEL_COMMAND, NULL);
-    if (!DriverCheck(box != NULL, "confirmation box opens"))
-        return false;
-    return DriverCheck(DriverAnswerBox(box, IDNO), "No closes the confirmation box");
-}
-
-void ConfirmExit(Window* window, const char* context)
-{
-    HWND box = DriverAskExit(window->process, DRIVER_EXIT_CANCEL_COMMAND, NULL);
-    if (DriverCheck(box != NULL, std::string(context) + ": confirmation box opens"))
-        DriverCheck(DriverAnswerBox(box, IDYES), std::string(context) + ": Yes closes the confirmation box");
-    DWORD code = 0;
-    if (DriverCheck(DriverWaitForExit(&window->process, DRIVER_TIMEOUT, &code), std::string(context) + ": program ends"))
-        DriverCheckEqualInt(code, IDCANCEL, std::string(context) + ": exit code");
-    DriverKill(&window->process);
-}
-
-bool Minimise(HWND dialog)
-{
-    PostMessageA(dialog, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    return DriverWaitUntil([&] { return IsIconic(dialog) != FALSE; }, DRIVER_TIMEOUT);
-}
-
-bool Restore(HWND dialog)
-{
-    PostMessageA(dialog, WM_SYSCOMMAND, SC_RESTORE, 0);
-    return DriverWaitUntil([&] { return IsWindowVisible(dialog) && !IsIconic(dialog) && !IsZoomed(dialog); },
-                           DRIVER_TIMEOUT);
+    HWND box = DriverAskExit(window->process, DRIVER_EXIT_CANCEL_COMMAND, NULL, "confirmation box opens");
+    return box && DriverAnswerBox(box, IDNO, "No closes the confirmation box");
 }
 
 int ScrollList(const Window& window, int which)
 {
-    int before = int(DriverSend(window.lists[which], LB_GETTOPINDEX, 0, 0));
-    DriverSend(window.lists[which], WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
-    return int(DriverSend(window.lists[which], LB_GETTOPINDEX, 0, 0)) - before;
+    int before = int(DriverSend(window.lists[which], LB_GETTOPINDEX, 0, 0, -1));
+    int after = DriverScroll(window.lists[which], SB_PAGEDOWN);
+    return before < 0 || after < 0 ? 0 : after - before;
 }
 
 int main(int argc, char** argv)

@@ -26,9 +26,8 @@ static void CheckBitmapResource(HMODULE module, const BitmapExpectation& expecte
     std::vector<WORD> languages;
     EnumResourceLanguagesA(module, (LPCSTR)RT_BITMAP, MAKEINTRESOURCEA(expected.id), CollectLanguage,
                            (LONG_PTR)&languages);
-    DriverCheck(languages.size() == 1 && languages[0] == 1033, name + " is stored once, in language 1033",
-                languages.empty() ? "not found" : "first language " + std::to_string(languages[0]) +
-                                                      " of " + std::to_string(languages.size()));
+    if (DriverCheckEqualInt(languages.size(), 1, name + " is stored once, in language 1033 (languages)"))
+        DriverCheckEqualInt(languages[0], 1033, name + " is stored once, in language 1033 (its language)");
 
     HRSRC found = FindResourceExA(module, (LPCSTR)RT_BITMAP, MAKEINTRESOURCEA(expected.id),
                                   MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
@@ -71,7 +70,8 @@ static void CheckBitmapResource(HMODULE module, const BitmapExpectation& expecte
                 firstWrong = offset;
         }
     }
-    DriverCheck(wrong == 0 && (size - 40) % 3 == 0, name + " every pixel has the one colour",
+    DriverCheckEqualInt((size - 40) % 3, 0, name + " every pixel has the one colour: whole pixels (bytes left over)");
+    DriverCheck(wrong == 0, name + " every pixel has the one colour",
                 std::to_string(wrong) + " pixels differ, first at byte " + std::to_string(firstWrong));
 }
 

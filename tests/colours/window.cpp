@@ -136,66 +136,52 @@ void TestWindow()
     }
     CheckColours(window, "after scrolling both lists", false);
 
-    if (DriverCheck(Minimise(window.dialog), "window minimises")) {
-        if (DriverCheck(Restore(window.dialog), "window restores"))
-            CheckColours(window, "after minimise and restore", false);
-    }
+    if (DriverWindowState(window.dialog, SC_MINIMIZE, false, "window minimises") &&
+        DriverWindowState(window.dialog, SC_RESTORE, false, "window restores"))
+        CheckColours(window, "after minimise and restore", false);
 
     // Text typed into each edit field is white; both fields alike.
     const char* typed[2] = {"60", "Br"};
-    for (int i = 0; i < 2; ++i) {
-        DriverActivate(window.dialog, DRIVER_TIMEOUT);
-        DriverClickCentre(window.edits[i]);
-        DriverTypeText(typed[i]);
-        DriverCheck(DriverWaitEditText(window.combos[i], typed[i], DRIVER_TIMEOUT),
-                    std::string("text typed into edit field ") + std::to_string(i),
-                    "field shows \"" + DriverShow(DriverComboEditText(window.combos[i])) + "\"");
-    }
+    for (int i = 0; i < 2; ++i)
+        DriverTypeInto(window.dialog, window.combos[i], typed[i], std::string("text typed into edit field ") + std::to_string(i));
     CheckColours(window, "with text typed into both edit fields", true);
 
     // A chosen item stands in the edit field in white; its line in the list
     // keeps the platform's selection colours, the rest stays as it was. The
-    // field shows the text selected at first (selection colours too), so the
-    // selection is ended before the look.
+    // field shows the text selected at first (selection colours too), and the
+    // combo box selects it again when the field takes the focus: with the
+    // focus in the field, the selection is ended by its message before the
+    // look, and the look waits until the field shows none.
     for (int i = 0; i < 2; ++i) {
         int height = DriverComboItemHeight(window.combos[i]);
         int line = int(DriverSend(window.lists[i], LB_GETTOPINDEX, 0, 0)) + 2;
         std::string item = DriverComboItem(window.combos[i], line);
         DriverActivate(window.dialog, DRIVER_TIMEOUT);
         DriverClick(window.lists[i], 10, 2 * height + height / 2);
-        DriverCheck(DriverWaitEditText(window.combos[i], item, DRIVER_TIMEOUT),
-                    std::string("clicked item stands in edit field ") + std::to_string(i),
-                    "field shows \"" + DriverShow(DriverComboEditText(window.combos[i])) + "\", item \"" +
-                        DriverShow(item) + "\"");
-        DriverClickCentre(window.edits[i]);
+        DriverCheckEditText(window.combos[i], item, std::string("clicked item stands in edit field ") + std::to_string(i));
         HWND edit = window.edits[i];
-        // A click that gives the field the focus selects its whole text (the
-        // combo box does so on focus): the selection is ended outright.
-        DriverSend(edit, EM_SETSEL, WPARAM(-1), 0);
-        DriverCheck(DriverWaitUntil(
-                        [&] {
-                            LRESULT selection = DriverSend(edit, EM_GETSEL, 0, 0, -1);
-                            return selection != -1 && LOWORD(selection) == HIWORD(selection);
-                        },
-                        DRIVER_TIMEOUT),
-                    std::string("a click into edit field ") + std::to_string(i) + " ends its selection");
+        if (!DriverFocusEdit(window.dialog, window.combos[i]))
+            continue;
+        DriverSendAnswered(edit, EM_SETSEL, WPARAM(-1), 0);
+        LRESULT selection = -1;
+        DriverWaitUntil(
+            [&] {
+                selection = DriverSend(edit, EM_GETSEL, 0, 0, -1);
+                return selection != -1 && LOWORD(selection) == HIWORD(selection);
+            },
+            DRIVER_TIMEOUT);
+        std::string field = "edit field " + std::to_string(i);
+        if (DriverCheck(selection != -1, field + " answers where its selection is"))
+            DriverCheckEqualInt(HIWORD(selection), LOWORD(selection),
+                                field + " shows no selection before the look (selection end, start)");
     }
     CheckColours(window, "with an item chosen in each list", true);
 
     // Maximised, and the client area already grown (the state changes first).
-    RECT normal;
-    GetClientRect(window.dialog, &normal);
-    PostMessageA(window.dialog, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    bool maximised = DriverWaitUntil(
-        [&] {
-            RECT client;
-            GetClientRect(window.dialog, &client);
-            return IsZoomed(window.dialog) && client.right > normal.right && client.bottom > normal.bottom;
-        },
-        DRIVER_TIMEOUT);
-    if (DriverCheck(maximised, "window maximises to a larger client area")) {
+    if (DriverWindowState(window.dialog, SC_MAXIMIZE, false, "window maximises to a larger client area")) {
         CheckColours(window, "maximised", true);
-        Restore(window.dialog);
+        DriverWindowState(window.dialog, SC_RESTORE);
     }
-    ConfirmExit(&window, "window test");
+    DriverCheckExit(&window.process, DRIVER_EXIT_CANCEL_COMMAND, "window test");
+    DriverKill(&window.process);
 }

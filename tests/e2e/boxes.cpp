@@ -25,14 +25,15 @@ static const char* const kGuideLines[] = {
     NULL,
 };
 
-static void AboutByKeyboard(const DriverProcess&)
+// Alt+N opens "Nápověda", the item's access key chooses it.
+static void AboutByKeyboard(const DriverProcess& process)
 {
-    MenuByKeyboard('N', 'O');
+    DriverChooseMenuItem(process, 'N', DRIVER_ALT, 'O');
 }
 
-static void GuideByKeyboard(const DriverProcess&)
+static void GuideByKeyboard(const DriverProcess& process)
 {
-    MenuByKeyboard('N', 'N');
+    DriverChooseMenuItem(process, 'N', DRIVER_ALT, 'N');
 }
 
 // Clicks the right end of the menu bar, where the right-justified
@@ -41,10 +42,8 @@ static void AboutByMouse(const DriverProcess& process)
 {
     RECT client;
     GetClientRect(process.dialog, &client);
-    DriverClick(process.dialog, client.right - 12, -GetSystemMetrics(SM_CYMENU) / 2 - 1);
-    HWND popup = DriverWaitForTopWindow(process.info.dwProcessId, "#32768", NULL, NULL, DRIVER_TIMEOUT);
-    DriverCheck(popup != NULL, "a click at the right end of the menu bar opens a menu");
-    DriverKey('O');
+    DriverChooseMenuItemByClick(process, client.right - 12, -GetSystemMetrics(SM_CYMENU) / 2 - 1, 'O',
+                                "a click at the right end of the menu bar opens a menu");
 }
 
 struct BoxCase {
@@ -90,22 +89,22 @@ static void CheckBoxCase(const DriverProcess& process, const BoxCase& c)
     std::string name = std::string("\"") + DriverUtf8(c.caption) + "\" box " + c.how;
     DriverListState codeBefore = DriverReadListState(process.combos[DRIVER_CODE]);
     DriverListState placeBefore = DriverReadListState(process.combos[DRIVER_PLACE]);
-    DriverActivate(process.dialog, DRIVER_TIMEOUT);
     c.open(process);
     HWND box = DriverWaitForMessageBox(process.info.dwProcessId, c.caption, process.dialog, DRIVER_TIMEOUT);
     if (!DriverCheck(box != NULL, name + " opens"))
         return;
-    DriverCheck(GetWindow(box, GW_OWNER) == process.dialog, name + ": owned by the main window");
+    DriverCheckSameWindow(GetWindow(box, GW_OWNER), process.dialog, name + ": owned by the main window");
     DriverCheck(!IsWindowEnabled(process.dialog), name + ": main window disabled while it is open");
     CheckLines(box, c.lines, name);
-    DriverCheck(DriverMessageBoxButton(box, IDOK) != NULL && DriverMessageBoxButton(box, IDCANCEL) == NULL,
-                name + ": one OK button");
+    DriverCheck(DriverMessageBoxButton(box, IDOK) != NULL, name + ": one OK button: an OK button");
+    DriverCheck(DriverMessageBoxButton(box, IDCANCEL) == NULL, name + ": one OK button: no Cancel button");
     DriverActivate(box, DRIVER_TIMEOUT);
     CheckBoxIcon(box, MB_ICONINFORMATION, name);
     DriverKey(VK_RETURN);
     DriverCheck(DriverWaitWindowGone(box, DRIVER_TIMEOUT), name + ": Enter closes it");
-    DriverCheck(DriverWaitUntil([&] { return IsWindowEnabled(process.dialog) != FALSE; }, DRIVER_TIMEOUT) && DriverIsRunning(&process),
-                name + ": main window open and enabled again");
+    DriverCheck(DriverWaitUntil([&] { return IsWindowEnabled(process.dialog) != FALSE; }, DRIVER_TIMEOUT),
+                name + ": main window enabled again");
+    DriverCheck(DriverIsRunning(&process), name + ": main window open again (the program runs)");
     CheckStateKept(codeBefore, process.combos[DRIVER_CODE], name + ", code list");
     CheckStateKept(placeBefore, process.combos[DRIVER_PLACE], name + ", place list");
 }
@@ -115,15 +114,14 @@ static void CheckBoxCase(const DriverProcess& process, const BoxCase& c)
 static void CheckEnterInWindow(const DriverProcess& process)
 {
     HWND place = process.combos[DRIVER_PLACE];
-    DriverActivate(process.dialog, DRIVER_TIMEOUT);
     if (!DriverTypeInto(process.dialog, place, "Ab"))
         return;
     DriverKey(VK_RETURN);
     DriverTypeText("r");
-    bool handled = DriverWaitEditText(place, "Abr", DRIVER_TIMEOUT);
-    DriverCheck(handled && DriverIsRunning(&process) && IsWindowVisible(process.dialog),
-                "Enter in the main window closes nothing");
-    DriverCheck(handled, "a key typed after Enter reaches the field");
+    if (!DriverCheckEditText(place, "Abr", "a key typed after Enter reaches the field"))
+        return;
+    DriverCheck(DriverIsRunning(&process), "Enter in the main window closes nothing: the program runs");
+    DriverCheck(IsWindowVisible(process.dialog) != FALSE, "Enter in the main window closes nothing: the window is shown");
     DriverCheckEqualInt(DriverOtherWindows(process).size(), 0, "Enter in the main window opens no box");
 }
 
@@ -135,10 +133,14 @@ void CheckBoxes()
         return;
     // Some state to see kept: text in one list, a choice in the other.
     HWND code = process.combos[DRIVER_CODE];
-    DriverTypeInto(process.dialog, process.combos[DRIVER_PLACE], "B");
-    if (DriverFocusEdit(process.dialog, code)) {
-        DriverKey(VK_DOWN);
-        DriverCheck(DriverWaitEditText(code, DriverComboItem(code, 0), DRIVER_TIMEOUT), "Down chooses the first code");
+    if (!DriverTypeInto(process.dialog, process.combos[DRIVER_PLACE], "B") || !DriverFocusEdit(process.dialog, code)) {
+        DriverKill(&process);
+        return;
+    }
+    DriverKey(VK_DOWN);
+    if (!DriverCheckEditText(code, DriverComboItem(code, 0), "Down chooses the first code")) {
+        DriverKill(&process);
+        return;
     }
     for (const BoxCase& c : kBoxCases)
         CheckBoxCase(process, c);

@@ -22,14 +22,20 @@ static const ClosingRoute kClosingRoutes[] = {
 static void CheckConfirmation(const DriverProcess& process, HWND box, const std::string& name)
 {
     DriverCheckEqual(DriverMessageBoxText(box), kConfirmText, name + ": confirmation text");
-    DriverCheck(GetWindow(box, GW_OWNER) == NULL, name + ": confirmation box has no owner");
+    DriverCheckSameWindow(GetWindow(box, GW_OWNER), NULL, name + ": confirmation box has no owner");
     DriverCheck(IsWindowEnabled(process.dialog) != FALSE, name + ": main window stays enabled");
-    DriverCheck(DriverMessageBoxButton(box, IDYES) && DriverMessageBoxButton(box, IDNO) &&
-                    !DriverMessageBoxButton(box, IDOK) && !DriverMessageBoxButton(box, IDCANCEL),
-                name + ": buttons Yes and No only");
+    static const struct {
+        int id;
+        const char* what;
+        bool shown;
+    } kButtons[] = {{IDYES, "Yes", true}, {IDNO, "No", true}, {IDOK, "OK", false}, {IDCANCEL, "Cancel", false}};
+    for (const auto& button : kButtons)
+        DriverCheckEqualInt(DriverMessageBoxButton(box, button.id) != NULL, button.shown,
+                            name + ": buttons Yes and No only: " + button.what + " (1 shown, 0 not)");
     HWND noButton = DriverMessageBoxButton(box, IDNO);
-    DriverCheck(noButton && (GetWindowLongA(noButton, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON,
-                name + ": No is the default button");
+    if (noButton)
+        DriverCheckEqualInt(GetWindowLongA(noButton, GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON,
+                            name + ": No is the default button (its button style)");
     DriverActivate(box, DRIVER_TIMEOUT);
     CheckBoxIcon(box, MB_ICONQUESTION, name);
 }
@@ -44,12 +50,9 @@ static void CheckEscapeInBox()
     DriverProcess process;
     if (!StartProgram(NULL, &process))
         return;
-    HWND box = DriverAskExit(process, DRIVER_EXIT_ESC, NULL);
-    if (box)
-        DriverActivate(box, DRIVER_TIMEOUT);
-    if (!DriverCheck(box != NULL, "Esc brings the confirmation box") ||
-        !DriverCheck(DriverWaitFocus(box, DriverMessageBoxButton(box, IDNO), DRIVER_TIMEOUT),
-                     "the focus starts on No")) {
+    HWND box = DriverAskExit(process, DRIVER_EXIT_ESC, NULL, "Esc brings the confirmation box");
+    if (!box || !DriverActivate(box, DRIVER_TIMEOUT) ||
+        !DriverCheckFocus(box, DriverMessageBoxButton(box, IDNO), "the focus starts on No")) {
         DriverKill(&process);
         return;
     }
@@ -59,12 +62,17 @@ static void CheckEscapeInBox()
     bool boxOpen = IsWindow(box) && IsWindowVisible(box);
     DWORD exitCode = 0;
     bool ended = !boxOpen && DriverWaitForExit(&process, DRIVER_EXIT_TIMEOUT, &exitCode);
-    std::string outcome = std::string("box ") + (boxOpen ? "open" : "gone") + ", program " +
+    std::string outcome = std::string("Tab ") + (handled ? "moved the focus to Yes" : "did not move the focus") +
+                          ", box " + (boxOpen ? "open" : "gone") + ", program " +
                           (ended ? "ended with " + std::to_string(exitCode) : "running");
-    DriverCheckKnownLimit(DriverUnderWine(),
-                          handled && boxOpen && DriverIsRunning(&process) && IsWindowVisible(process.dialog),
-                          "Esc does not answer the confirmation box",
+    DriverCheckKnownLimit(DriverUnderWine(), boxOpen, "Esc does not answer the confirmation box",
                           "Wine's message box answers Esc with Cancel without a Cancel button", outcome);
+    if (boxOpen) {
+        DriverCheck(handled, "Esc does not answer the confirmation box: Tab after it moves the focus to Yes", outcome);
+        DriverCheck(DriverIsRunning(&process), "Esc does not answer the confirmation box: the program runs", outcome);
+        DriverCheck(IsWindowVisible(process.dialog) != FALSE,
+                    "Esc does not answer the confirmation box: the window is shown", outcome);
+    }
     if (boxOpen)
         DriverAnswerBox(box, IDNO);
     DriverKill(&process);
@@ -78,37 +86,47 @@ static void CheckClosingRoute(const ClosingRoute& c)
         return;
     // State to keep: a typed text, a chosen item, and a list scrolled away.
     HWND code = process.combos[DRIVER_CODE], place = process.combos[DRIVER_PLACE];
-    DriverTypeInto(process.dialog, place, "Ž");
-    if (DriverFocusEdit(process.dialog, code)) {
+    // A set-up that does not take fails the case: the checks below would
+    // compare two empty states.
+    bool ready = DriverTypeInto(process.dialog, place, "Ž") && DriverFocusEdit(process.dialog, code);
+    if (ready) {
         DriverKey(VK_DOWN);
         DriverKey(VK_DOWN);
         DriverWaitUntil([&] { return DriverComboSelection(code) == 1; }, DRIVER_TIMEOUT);
+        ready = DriverCheckEqualInt(DriverComboSelection(code), 1, name + ", set-up: Down twice chooses the second code");
+    }
+    if (!ready) {
+        DriverKill(&process);
+        return;
     }
     DriverListState codeBefore = DriverReadListState(code), placeBefore = DriverReadListState(place);
 
-    HWND box = DriverAskExit(process, c.route, NULL);
-    if (!DriverCheck(box != NULL, name + " brings the confirmation box")) {
+    HWND box = DriverAskExit(process, c.route, NULL, name + " brings the confirmation box");
+    if (!box) {
         DriverKill(&process);
         return;
     }
     CheckConfirmation(process, box, name);
 
     // No (clicked) keeps everything.
-    DriverCheck(DriverAnswerBox(box, IDNO), name + ": No closes the box");
-    DriverCheck(DriverIsRunning(&process) && IsWindowVisible(process.dialog), name + ": No keeps the window open");
+    DriverAnswerBox(box, IDNO, name + ": No closes the box");
+    DriverSettle(process);  // a Yes taken instead would have ended the program by now
+    DriverCheck(DriverIsRunning(&process), name + ": No keeps the window open (the program runs)");
+    DriverCheck(IsWindowVisible(process.dialog) != FALSE, name + ": No keeps the window open (the window is shown)");
     CheckStateKept(codeBefore, code, name + ", No, code list");
     CheckStateKept(placeBefore, place, name + ", No, place list");
 
     // Enter answers the default, No, as well; then Yes ends the program.
-    box = DriverAskExit(process, c.route, NULL);
-    if (DriverCheck(box != NULL, name + " brings the box again")) {
-        DriverActivate(box, DRIVER_TIMEOUT);
+    box = DriverAskExit(process, c.route, NULL, name + " brings the box again");
+    if (box && DriverActivate(box, DRIVER_TIMEOUT)) {
         DriverKey(VK_RETURN);
-        DriverCheck(DriverWaitWindowGone(box, DRIVER_TIMEOUT) && DriverIsRunning(&process), name + ": Enter answers No");
+        DriverCheck(DriverWaitWindowGone(box, DRIVER_TIMEOUT), name + ": Enter closes the box");
+        DriverSettle(process);
+        DriverCheck(DriverIsRunning(&process), name + ": Enter answers No (the program runs)");
     }
-    box = DriverAskExit(process, c.route, NULL);
-    if (DriverCheck(box != NULL, name + " brings the box a third time")) {
-        DriverCheck(DriverAnswerBox(box, IDYES), name + ": Yes closes the box");
+    box = DriverAskExit(process, c.route, NULL, name + " brings the box a third time");
+    if (box) {
+        DriverAnswerBox(box, IDYES, name + ": Yes closes the box");
         DWORD exitCode = 0;
         if (DriverCheck(DriverWaitForExit(&process, DRIVER_EXIT_TIMEOUT, &exitCode), name + ": Yes ends the program"))
             DriverCheckEqualInt(exitCode, DriverExitRouteCode(c.route), name + ": exit code");

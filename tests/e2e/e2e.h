@@ -33,9 +33,6 @@ int ExpectedTop(HWND combo, int index);
 // Checks that a list shows what it showed before an action.
 #define CheckStateKept(...) CheckStateKeptAt(DRIVER_HERE, __VA_ARGS__)
 void CheckStateKeptAt(DriverWhere where, const DriverListState& before, HWND combo, const std::string& what);
-// Opens a menu item with the keyboard: Alt+letter opens the bar entry, the
-// item's access key chooses it.
-void MenuByKeyboard(char barKey, char itemKey);
 // A message box's text split at its line breaks.
 std::vector<std::string> Lines(const std::string& text);
 // Checks that a message box shows the standard icon (MB_ICONQUESTION, ...),

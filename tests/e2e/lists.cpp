@@ -81,14 +81,17 @@ static void CheckOrderCase(const std::vector<std::string>& items, const OrderCas
     for (const char* item : c.items)
         if (item && !DriverCheck(InTable(c.list, item), name + ": the table holds \"" + DriverUtf8(item) + "\""))
             return;
-    for (int k = 1; k < 5 && c.items[k]; ++k) {
-        int before = IndexOf(items, c.items[k - 1]);
-        int after = IndexOf(items, c.items[k]);
-        DriverCheck(before >= 0 && before < after,
+    int at[5];
+    for (int k = 0; k < 5 && c.items[k]; ++k)
+        if (!DriverCheck((at[k] = IndexOf(items, c.items[k])) >= 0,
+                         name + ": the list holds \"" + DriverUtf8(c.items[k]) + "\"",
+                         "not among its " + std::to_string(items.size()) + " items"))
+            return;
+    for (int k = 1; k < 5 && c.items[k]; ++k)
+        DriverCheck(at[k - 1] < at[k],
                     std::string(ListName(c.list)) + ": \"" + DriverUtf8(c.items[k - 1]) + "\" before \"" +
                         DriverUtf8(c.items[k]) + "\"",
-                    "at " + std::to_string(before) + " and " + std::to_string(after));
-    }
+                    "at " + std::to_string(at[k - 1]) + " and " + std::to_string(at[k]));
 }
 
 // Doubled entries of the table stand one right after the other: as many
@@ -133,10 +136,16 @@ static void CheckPlaceRules(const std::vector<std::string>& items)
     IndexRange(items, "h", &hLow, &hHigh);
     IndexRange(items, "ch", &chLow, &chHigh);
     IndexRange(items, "i", &iLow, &iHigh);
-    if (hLow >= 0 && chLow >= 0)
-        DriverCheck(hHigh < chLow && (iLow < 0 || chHigh < iLow), "place list: H names, then Ch names, then I names",
-                    "last H " + std::to_string(hHigh) + ", Ch " + std::to_string(chLow) + "-" + std::to_string(chHigh) +
-                        ", first I " + std::to_string(iLow));
+    // Each group must be there: a rule over an empty group compares nothing.
+    std::string where = "last H " + std::to_string(hHigh) + ", Ch " + std::to_string(chLow) + "-" +
+                        std::to_string(chHigh) + ", first I " + std::to_string(iLow);
+    bool hNames = DriverCheck(hLow >= 0, "place list holds H names");
+    bool chNames = DriverCheck(chLow >= 0, "place list holds Ch names");
+    bool iNames = DriverCheck(iLow >= 0, "place list holds I names");
+    if (hNames && chNames && iNames) {
+        DriverCheck(hHigh < chLow, "place list: H names, then Ch names, then I names: every H before every Ch", where);
+        DriverCheck(chHigh < iLow, "place list: H names, then Ch names, then I names: every Ch before every I", where);
+    }
 
     // name -> (last index of "name (", first index of "name <digit>")
     std::vector<std::pair<std::string, int>> qualified, numbered;
@@ -165,7 +174,9 @@ static void CheckPlaceRules(const std::vector<std::string>& items)
                       DriverShow(items[size_t(n->second)]).c_str());
     }
     DriverLog("  %d qualified names compared with the same name and a number", compared);
-    DriverCheckEqualInt(wrong, 0, "place list: \"Name (...)\" before \"Name <number>\" (pairs out of order)");
+    if (DriverCheck(compared > 0, "place list: some \"Name (...)\" has a \"Name <number>\" to compare with",
+                    "no such pair: the rule compared nothing"))
+        DriverCheckEqualInt(wrong, 0, "place list: \"Name (...)\" before \"Name <number>\" (pairs out of order)");
 }
 
 static void CheckOneList(HWND combo, int list)

@@ -77,12 +77,6 @@ void CheckStateKeptAt(DriverWhere where, const DriverListState& before, HWND com
     DriverCheckEqualIntAt(where, after.count, before.count, what + ": item count kept");
 }
 
-void MenuByKeyboard(char barKey, char itemKey)
-{
-    DriverKey(WORD(barKey), DRIVER_ALT);
-    DriverKey(WORD(itemKey));
-}
-
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;

@@ -84,7 +84,8 @@ static void CheckSearch(HWND combo, const std::vector<std::string>& items, const
     int top = ExpectedTop(combo, found);
     bool reached = DriverWaitTopIndex(combo, top, DRIVER_TIMEOUT);
     int actual = DriverComboTopIndex(combo);
-    DriverCheckKnownLimit(DriverUnderWine() && MatchNeedsNonAsciiFolding(typed, items[size_t(found)]), reached,
+    bool limited = DriverUnderWine() && MatchNeedsNonAsciiFolding(typed, items[size_t(found)]);
+    DriverCheckKnownLimit(limited, reached,
                           name + ": first match brought to the top",
                           "Wine's list search folds only ASCII letters to capitals",
                           "top line " + std::to_string(actual) + " \"" + DriverShow(DriverComboItem(combo, actual)) +
@@ -99,15 +100,17 @@ static void CheckTypingCase(const DriverProcess& process, const TypingCase& c)
     const std::vector<std::string>& items = ListItems(combo);
     DriverListState otherBefore = DriverReadListState(other);
 
-    if (!DriverCheck(DriverTypeInto(process.dialog, combo, c.typed), name + ": edit field shows the typed text",
-                     "\"" + DriverShow(DriverComboEditText(combo)) + "\""))
+    if (!DriverTypeInto(process.dialog, combo, c.typed, name + ": edit field shows the typed text"))
         return;
     // A known item that begins with the text: the search must not pass it by.
     int found = FirstBeginningWith(items, c.typed);
     int pinned = c.pinned ? IndexOf(items, c.pinned) : -1;
-    if (c.pinned && DriverCheck(pinned >= 0, name + ": the list holds \"" + DriverUtf8(c.pinned) + "\""))
-        DriverCheck(found >= 0 && found <= pinned, name + ": first match no later than \"" + DriverUtf8(c.pinned) + "\"",
-                    found >= 0 ? "found \"" + DriverShow(items[size_t(found)]) + "\"" : "nothing found");
+    if (c.pinned && DriverCheck(pinned >= 0, name + ": the list holds \"" + DriverUtf8(c.pinned) + "\"",
+                                "not among its " + std::to_string(items.size()) + " items") &&
+        DriverCheck(found >= 0, name + ": some item begins with the text", "none does"))
+        DriverCheckAtMost(found, pinned,
+                          name + ": first match (\"" + DriverUtf8(items[size_t(found)]) + "\", by index) no later than \"" +
+                              DriverUtf8(c.pinned) + "\"");
     CheckSearch(combo, items, c.typed, name);
     CheckStateKept(otherBefore, other, name + ", other list");
 }
@@ -141,27 +144,29 @@ static void CheckChoice(const DriverProcess& process, const ChoiceCase& c)
     std::string name = std::string(ListName(c.list)) + ", choosing \"" + DriverShow(target) + "\"";
     const std::vector<std::string>& items = ListItems(combo);
     int index = IndexOf(items, target);
-    if (!DriverCheck(index >= 0, name + ": item is in the list") ||
-        !DriverCheck((target.back() == ' ') == c.endsInBlank,
-                     name + (c.endsInBlank ? ": item ends in a blank" : ": item ends without a blank")))
+    if (!DriverCheck(index >= 0, name + ": item is in the list", "not among its " + std::to_string(items.size()) + " items") ||
+        !DriverCheckEqualInt(target.back() == ' ', c.endsInBlank,
+                             name + (c.endsInBlank ? ": item ends in a blank" : ": item ends without a blank") +
+                                 " (1 a blank, 0 none)"))
         return;
     // Bring it into view by typing the beginning of its text, then click it.
     std::string prefix = target.substr(0, std::min<size_t>(target.size() - 1, c.list == DRIVER_PLACE ? 3 : 5));
-    if (!DriverCheck(DriverTypeInto(process.dialog, combo, prefix), name + ": typing its beginning"))
+    if (!DriverTypeInto(process.dialog, combo, prefix, name + ": typing its beginning"))
         return;
-    DriverWaitTopIndex(combo, ExpectedTop(combo, FirstBeginningWith(items, prefix)), DRIVER_TIMEOUT);
+    int top = ExpectedTop(combo, FirstBeginningWith(items, prefix));
+    DriverWaitTopIndex(combo, top, DRIVER_TIMEOUT);
+    if (!DriverCheckEqualInt(DriverComboTopIndex(combo), top, name + ": its beginning brings it into view (top line)"))
+        return;
     DriverListState otherBefore = DriverReadListState(other);
     DriverCheck(ChooseItem(process, combo, index), name + ": item reachable");
-    DriverCheck(DriverWaitEditText(combo, target, DRIVER_TIMEOUT), name + ": whole text in the edit field",
-                "\"" + DriverShow(DriverComboEditText(combo)) + "\"");
+    DriverCheckEditText(combo, target, name + ": whole text in the edit field");
     DriverCheckEqualInt(DriverComboSelection(combo), index, name + ": item selected");
     CheckStateKept(otherBefore, other, name + ", other list");
 
     // The arrow key moves on to the next item, which then stands whole in the field.
     if (size_t(index) + 1 < items.size()) {
         DriverKey(VK_DOWN);
-        DriverCheck(DriverWaitEditText(combo, items[size_t(index) + 1], DRIVER_TIMEOUT),
-                    name + ": Down shows the next item whole", "\"" + DriverShow(DriverComboEditText(combo)) + "\"");
+        DriverCheckEditText(combo, items[size_t(index) + 1], name + ": Down shows the next item whole");
     }
 }
 
@@ -186,8 +191,10 @@ static void CheckFieldWidth(const DriverProcess& process)
         DRIVER_TIMEOUT);
     DriverCheck(handled, "Shift+Home after the typed text selects all of it");
     size_t length = DriverComboEditText(code).size();
-    DriverCheck(length > 0 && length < longText.size(), "typed text stops at the edit field's right edge",
-                std::to_string(length) + " of " + std::to_string(longText.size()) + " characters taken");
+    DriverCheck(length > 0, "typed text stops at the edit field's right edge: the field takes some of it",
+                "0 of " + std::to_string(longText.size()) + " characters taken");
+    DriverCheckAtMost(length, longText.size() - 1,
+                      "typed text stops at the edit field's right edge (characters taken, fewer than typed)");
 }
 
 void CheckTyping()

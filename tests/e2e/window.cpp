@@ -78,8 +78,8 @@ static void CheckFrame(HWND dialog, int baseX, int baseY)
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     int dx = (window.left + window.right) - (work.left + work.right);
     int dy = (window.top + window.bottom) - (work.top + work.bottom);
-    DriverCheck(std::abs(dx) <= 4 && std::abs(dy) <= 4, "window opens centred",
-                "offset " + std::to_string(dx / 2) + ", " + std::to_string(dy / 2));
+    DriverCheckAtMost(std::abs(dx), 4, "window opens centred: across (twice its offset in pixels)");
+    DriverCheckAtMost(std::abs(dy), 4, "window opens centred: down (twice its offset in pixels)");
 }
 
 static void CheckControl(HWND dialog, HWND child, const ControlCase& c, int baseX, int baseY)
@@ -103,8 +103,8 @@ static void CheckListsAtStart(const DriverProcess& process)
 {
     for (HWND combo : process.combos) {
         std::string name = "list " + std::to_string(GetDlgCtrlID(combo));
-        DriverCheck(DriverComboEdit(combo) && DriverComboList(combo),
-                    name + " is a simple combo box: edit field and open list");
+        DriverCheck(DriverComboEdit(combo) != NULL, name + " is a simple combo box: its edit field");
+        DriverCheck(DriverComboList(combo) != NULL, name + " is a simple combo box: its open list");
         DriverCheckEqual(DriverComboEditText(combo), "", name + ": edit field starts empty");
         DriverCheckEqualInt(DriverComboSelection(combo), -1, name + ": no item selected at start");
         DriverCheckEqualInt(DriverComboTopIndex(combo), 0, name + ": first item on top at start");
@@ -114,44 +114,32 @@ static void CheckListsAtStart(const DriverProcess& process)
 // The focus starts in the code list; Tab moves between the two lists only.
 static void CheckTabOrder(const DriverProcess& process)
 {
-    DriverCheck(DriverFocus(process.dialog) == process.edits[DRIVER_CODE], "focus starts in the code list's edit field");
+    DriverCheckSameWindow(DriverFocus(process.dialog), process.edits[DRIVER_CODE],
+                          "focus starts in the code list's edit field");
     DriverKey(VK_TAB);
-    DriverCheck(DriverWaitFocus(process.dialog, process.edits[DRIVER_PLACE], DRIVER_TIMEOUT),
-                "Tab moves the focus to the place list");
+    DriverCheckFocus(process.dialog, process.edits[DRIVER_PLACE], "Tab moves the focus to the place list");
     DriverKey(VK_TAB);
-    DriverCheck(DriverWaitFocus(process.dialog, process.edits[DRIVER_CODE], DRIVER_TIMEOUT),
-                "Tab again moves it back to the code list");
+    DriverCheckFocus(process.dialog, process.edits[DRIVER_CODE], "Tab again moves it back to the code list");
 }
 
 // Maximised (the caption button left of the close box), the window grows
 // while the controls keep their places and sizes.
 static void CheckMaximised(HWND dialog, const std::vector<HWND>& children)
 {
-    RECT window, client;
-    GetWindowRect(dialog, &window);
+    RECT client;
     GetClientRect(dialog, &client);
     std::vector<RECT> placed;
     for (HWND child : children)
         placed.push_back(DriverChildRect(dialog, child));
-    POINT maximise = {window.right - GetSystemMetrics(SM_CXFIXEDFRAME) - GetSystemMetrics(SM_CXSIZE) * 3 / 2 - 1,
-                      window.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
-    ScreenToClient(dialog, &maximise);
-    DriverClick(dialog, maximise.x, maximise.y);
-    if (!DriverCheck(DriverWaitUntil([&] { return IsZoomed(dialog) != FALSE; }, DRIVER_TIMEOUT), "maximise box maximises the window"))
+    // A click on the button itself; the verb waits for the zoomed state and
+    // the grown client area.
+    if (!DriverWindowState(dialog, SC_MAXIMIZE, true, "maximise box maximises the window"))
         return;
-    // The window reports itself zoomed before its new size reaches the
-    // client area; wait for the client area to outgrow the one before.
-    DriverWaitUntil(
-        [&] {
-            RECT now;
-            GetClientRect(dialog, &now);
-            return now.right > client.right && now.bottom > client.bottom;
-        },
-        DRIVER_TIMEOUT);
     RECT grown;
     GetClientRect(dialog, &grown);
-    DriverCheck(grown.right > client.right && grown.bottom > client.bottom, "maximised client area is larger",
-                "client " + RectText(client) + " before, " + RectText(grown) + " maximised");
+    std::string sizes = "client " + RectText(client) + " before, " + RectText(grown) + " maximised";
+    DriverCheck(grown.right > client.right, "maximised client area is larger: wider", sizes);
+    DriverCheck(grown.bottom > client.bottom, "maximised client area is larger: taller", sizes);
     for (size_t i = 0; i < children.size(); ++i) {
         RECT now = DriverChildRect(dialog, children[i]);
         DriverCheck(EqualRect(&now, &placed[i]) != FALSE,
@@ -197,7 +185,8 @@ static void CheckMenuItem(HMENU menu, const MenuCase& c)
     info.dwTypeData = text;
     info.cch = 128;
     std::string name = std::string("menu entry \"") + DriverUtf8(c.text) + "\"";
-    if (!DriverCheck(owner && GetMenuItemInfoW(owner, UINT(position), TRUE, &info), name + " exists"))
+    if (!DriverCheck(owner != NULL, name + ": the menu that holds it exists") ||
+        !DriverCheck(GetMenuItemInfoW(owner, UINT(position), TRUE, &info) != FALSE, name + " exists"))
         return;
     DriverCheckEqual(DriverAnsi(text), c.text, name + " text");
     DriverCheckEqualInt(info.hSubMenu != NULL, c.popup, name + " is a pop-up");

@@ -1,5 +1,5 @@
 // Driver helpers: checks, command line, time, locale. See DriverSupport.h.
-#include "DriverSupport.h"
+#include "DriverInternal.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -30,9 +30,13 @@ static std::string Place(DriverWhere where)
     for (char& c : file)
         if (c == '\\')
             c = '/';
-    size_t tests = file.rfind("/tests/");
-    if (tests != std::string::npos)
-        file.erase(0, tests + 1);
+    for (const char* folder : {"/tests/", "/bench/"}) {
+        size_t at = file.rfind(folder);
+        if (at != std::string::npos) {
+            file.erase(0, at + 1);
+            break;
+        }
+    }
     return file + ":" + std::to_string(where.line);
 }
 
@@ -55,6 +59,16 @@ bool DriverCheckAt(DriverWhere where, bool ok, const std::string& name, const st
     return ok;
 }
 
+bool DriverLandedAt(DriverWhere where, bool ok, const std::string& name, const char* what, const std::string& why)
+{
+    if (ok) {
+        if (!name.empty())
+            DriverCheckAt(where, true, name);
+        return true;
+    }
+    return DriverCheckAt(where, false, name.empty() ? std::string(what) : name, why);
+}
+
 bool DriverCheckEqualAt(DriverWhere where, const std::string& actual, const std::string& expected,
                         const std::string& name)
 {
@@ -66,6 +80,31 @@ bool DriverCheckEqualIntAt(DriverWhere where, long long actual, long long expect
 {
     return DriverCheckAt(where, actual == expected, name,
                          "got " + std::to_string(actual) + ", expected " + std::to_string(expected));
+}
+
+static std::string WindowText(HWND window)
+{
+    char handle[32];
+    snprintf(handle, sizeof handle, "%p", (void*)window);
+    return window ? std::string(handle) + " " + DriverWindowName(window) : std::string("none");
+}
+
+bool DriverCheckSameWindowAt(DriverWhere where, HWND actual, HWND expected, const std::string& name)
+{
+    return DriverCheckAt(where, actual == expected, name,
+                         "got " + WindowText(actual) + ", expected " + WindowText(expected));
+}
+
+bool DriverCheckEditTextAt(DriverWhere where, HWND combo, const std::string& expected, const std::string& name)
+{
+    DriverWaitEditText(combo, expected, DRIVER_TIMEOUT);
+    return DriverCheckEqualAt(where, DriverComboEditText(combo), expected, name);
+}
+
+bool DriverCheckFocusAt(DriverWhere where, HWND window, HWND expected, const std::string& name)
+{
+    DriverWaitFocus(window, expected, DRIVER_TIMEOUT);
+    return DriverCheckSameWindowAt(where, DriverFocus(window), expected, name);
 }
 
 bool DriverCheckAtMostAt(DriverWhere where, long long actual, long long limit, const std::string& name)

@@ -1,6 +1,6 @@
 // Driver helpers: keyboard, mouse and clipboard input as a person gives it,
 // and the seeded random source with its key mix. See DriverSupport.h.
-#include "DriverSupport.h"
+#include "DriverInternal.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,24 +9,34 @@
 
 // ---- Input ------------------------------------------------------------------------
 
-bool DriverActivate(HWND topLevel, DWORD timeoutMs)
+std::string DriverWindowName(HWND window)
+{
+    if (!window)
+        return "no window";
+    return DriverClassName(window) + " \"" + DriverShow(DriverWindowText(window)) + "\"";
+}
+
+bool DriverActivateWhy(HWND topLevel, DWORD timeoutMs, std::string* why)
 {
     auto inFront = [&] { return GetForegroundWindow() == topLevel; };
     if (inFront())
         return true;
-    SetForegroundWindow(topLevel);
-    if (DriverWaitUntil(inFront, DRIVER_FOREGROUND_TIMEOUT))
-        return true;
-    // Where the platform refuses another process the foreground, a click on
-    // the caption gives it, as a person would do.
-    if (!IsWindow(topLevel))
+    if (!IsWindow(topLevel)) {
+        *why = "the window is gone";
         return false;
-    RECT rect;
-    GetWindowRect(topLevel, &rect);
-    POINT caption = {(rect.left + rect.right) / 2, rect.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2};
-    ScreenToClient(topLevel, &caption);
-    DriverClick(topLevel, caption.x, caption.y);
-    return DriverWaitUntil(inFront, timeoutMs);
+    }
+    SetForegroundWindow(topLevel);
+    if (DriverWaitUntil(inFront, timeoutMs))
+        return true;
+    *why = "the foreground stays on " + DriverWindowName(GetForegroundWindow()) + ", not " + DriverWindowName(topLevel);
+    return false;
+}
+
+bool DriverActivateAt(DriverWhere where, HWND topLevel, DWORD timeoutMs, const std::string& name)
+{
+    std::string why;
+    bool ok = DriverActivateWhy(topLevel, timeoutMs, &why);
+    return DriverLandedAt(where, ok, name, "the window comes to the foreground", why);
 }
 
 // One left click at a point of the screen, sent as one batch of input in
@@ -50,13 +60,31 @@ static void SendClick(int screenX, int screenY)
     SendInput(3, inputs, sizeof inputs[0]);
 }
 
-bool DriverClick(HWND window, int clientX, int clientY)
+// A click lands on the window when the point lies on it: the window (or
+// one inside it) is what the platform finds there, so it is shown, enabled
+// and not covered by another window.
+static bool PointOnWindow(HWND window, POINT screen)
+{
+    HWND hit = WindowFromPoint(screen);
+    return hit && (hit == window || IsChild(window, hit));
+}
+
+bool DriverClickWhy(HWND window, int clientX, int clientY, std::string* why)
 {
     POINT point = {clientX, clientY};
-    if (!ClientToScreen(window, &point))
+    if (!IsWindow(window) || !ClientToScreen(window, &point)) {
+        *why = "the window is gone";
         return false;
-    // Two clicks on one spot within the double-click time would be taken as
-    // a double click; a person's separate clicks are further apart.
+    }
+    if (!DriverWaitUntil([&] { return PointOnWindow(window, point); }, DRIVER_TIMEOUT)) {
+        *why = "at " + std::to_string(point.x) + "," + std::to_string(point.y) + " lies " +
+               DriverWindowName(WindowFromPoint(point)) + ", not " + DriverWindowName(window) +
+               (IsWindowEnabled(window) ? "" : " (disabled)") + (IsWindowVisible(window) ? "" : " (hidden)");
+        return false;
+    }
+    // Deliberate wait: two clicks on one spot within the double-click time
+    // would be taken as a double click; a person's separate clicks are
+    // further apart, so the rest of that time is waited out.
     static ULONGLONG lastTime;
     static POINT lastPoint;
     ULONGLONG gap = GetDoubleClickTime() + 50;
@@ -70,11 +98,18 @@ bool DriverClick(HWND window, int clientX, int clientY)
     return true;
 }
 
-bool DriverClickCentre(HWND window)
+bool DriverClickAt(DriverWhere where, HWND window, int clientX, int clientY, const std::string& name)
+{
+    std::string why;
+    bool ok = DriverClickWhy(window, clientX, clientY, &why);
+    return DriverLandedAt(where, ok, name, "the click lands on its window", why);
+}
+
+bool DriverClickCentreAt(DriverWhere where, HWND window, const std::string& name)
 {
     RECT client;
     GetClientRect(window, &client);
-    return DriverClick(window, client.right / 2, client.bottom / 2);
+    return DriverClickAt(where, window, client.right / 2, client.bottom / 2, name);
 }
 
 static void SendKeyEvent(WORD vk, WORD scan, DWORD flags)
@@ -156,31 +191,177 @@ bool DriverWaitFocus(HWND window, HWND expected, DWORD timeoutMs)
     return DriverWaitUntil([&] { return DriverFocus(window) == expected; }, timeoutMs);
 }
 
-bool DriverFocusEdit(HWND dialog, HWND combo)
+bool DriverFocusEditWhy(HWND dialog, HWND combo, std::string* why)
 {
     HWND edit = DriverComboEdit(combo);
+    if (!DriverActivateWhy(dialog, DRIVER_TIMEOUT, why))
+        return false;
     if (DriverFocus(dialog) != edit) {
         RECT client;
         GetClientRect(edit, &client);
-        DriverClick(edit, client.right - 4, client.bottom / 2);
+        if (!DriverClickWhy(edit, client.right - 4, client.bottom / 2, why))
+            return false;
     }
-    return DriverWaitFocus(dialog, edit, DRIVER_TIMEOUT);
+    if (DriverWaitFocus(dialog, edit, DRIVER_TIMEOUT))
+        return true;
+    *why = "the focus stays on " + DriverWindowName(DriverFocus(dialog)) + ", not the edit field";
+    return false;
 }
 
-bool DriverClearEdit(HWND combo)
+bool DriverFocusEditAt(DriverWhere where, HWND dialog, HWND combo, const std::string& name)
+{
+    std::string why;
+    bool ok = DriverFocusEditWhy(dialog, combo, &why);
+    return DriverLandedAt(where, ok, name, "the edit field takes the focus", why);
+}
+
+bool DriverClearEditWhy(HWND combo, std::string* why)
 {
     DriverKey(VK_HOME);
     DriverKey(VK_END, DRIVER_SHIFT);
     DriverKey(VK_DELETE);
-    return DriverWaitEditText(combo, "", DRIVER_TIMEOUT);
+    if (DriverWaitEditText(combo, "", DRIVER_TIMEOUT))
+        return true;
+    *why = "the field still shows \"" + DriverShow(DriverComboEditText(combo)) + "\"";
+    return false;
 }
 
-bool DriverTypeInto(HWND dialog, HWND combo, const std::string& text)
+bool DriverClearEditAt(DriverWhere where, HWND combo, const std::string& name)
 {
-    if (!DriverFocusEdit(dialog, combo) || !DriverClearEdit(combo))
+    std::string why;
+    bool ok = DriverClearEditWhy(combo, &why);
+    return DriverLandedAt(where, ok, name, "the edit field is emptied", why);
+}
+
+bool DriverTypeIntoAt(DriverWhere where, HWND dialog, HWND combo, const std::string& text, const std::string& name)
+{
+    std::string why;
+    bool ok = DriverFocusEditWhy(dialog, combo, &why) && DriverClearEditWhy(combo, &why);
+    if (ok) {
+        DriverTypeText(text);
+        ok = DriverWaitEditText(combo, text, DRIVER_TIMEOUT);
+        if (!ok)
+            why = "got \"" + DriverShow(DriverComboEditText(combo)) + "\", expected \"" + DriverShow(text) + "\"";
+    }
+    return DriverLandedAt(where, ok, name, "the edit field shows the typed text", why);
+}
+
+int DriverScrollAt(DriverWhere where, HWND list, int code, const std::string& name)
+{
+    LRESULT top = -1;
+    bool ok = DriverSendAnswered(list, WM_VSCROLL, MAKEWPARAM(code, 0), 0) &&
+              DriverSendAnswered(list, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0) &&
+              DriverSendAnswered(list, LB_GETTOPINDEX, 0, 0, &top);
+    DriverLandedAt(where, ok, name, "the list scrolls", "the list does not answer");
+    return ok ? int(top) : -1;
+}
+
+// The caption buttons from the right: 0 close, 1 maximise, 2 minimise; a
+// point in the middle of one, in the window's client coordinates.
+static POINT CaptionButton(HWND window, int fromRight)
+{
+    RECT frame;
+    GetWindowRect(window, &frame);
+    POINT point = {frame.right - GetSystemMetrics(SM_CXFIXEDFRAME) - GetSystemMetrics(SM_CXSIZE) * (2 * fromRight + 1) / 2 - 1,
+                   frame.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+    ScreenToClient(window, &point);
+    return point;
+}
+
+bool DriverClickCaptionButtonWhy(HWND window, int fromRight, std::string* why)
+{
+    POINT point = CaptionButton(window, fromRight);
+    return DriverClickWhy(window, point.x, point.y, why);
+}
+
+bool DriverWindowStateAt(DriverWhere where, HWND window, UINT command, bool byCaptionButton, const std::string& name)
+{
+    RECT before;
+    GetClientRect(window, &before);
+    std::string why;
+    bool asked;
+    if (byCaptionButton && (command == SC_MAXIMIZE || command == SC_MINIMIZE))
+        asked = DriverActivateWhy(window, DRIVER_TIMEOUT, &why) &&
+                DriverClickCaptionButtonWhy(window, command == SC_MAXIMIZE ? 1 : 2, &why);
+    else if (!(asked = PostMessageW(window, WM_SYSCOMMAND, command, 0) != FALSE))
+        why = "the command could not be posted (error " + std::to_string(GetLastError()) + ")";
+    auto done = [&] {
+        RECT client;
+        GetClientRect(window, &client);
+        switch (command) {
+        case SC_MINIMIZE: return IsIconic(window) != FALSE;
+        // The window reports itself zoomed before its new size reaches the
+        // client area.
+        case SC_MAXIMIZE: return IsZoomed(window) && client.right > before.right && client.bottom > before.bottom;
+        default: return IsWindowVisible(window) && !IsIconic(window) && !IsZoomed(window);
+        }
+    };
+    bool ok = asked && DriverWaitUntil(done, DRIVER_TIMEOUT);
+    if (asked && !ok) {
+        RECT client;
+        GetClientRect(window, &client);
+        why = std::string("the window is ") + (IsIconic(window) ? "iconic" : IsZoomed(window) ? "zoomed" : "normal") +
+              ", client " + std::to_string(client.right) + "x" + std::to_string(client.bottom) + " (before " +
+              std::to_string(before.right) + "x" + std::to_string(before.bottom) + ")";
+    }
+    const char* what = command == SC_MINIMIZE   ? "the window minimises"
+                       : command == SC_MAXIMIZE ? "the window maximises to a larger client area"
+                                                : "the window restores";
+    return DriverLandedAt(where, ok, name, what, why);
+}
+
+// Once the pop-up is shown, a sent message is answered only from its menu
+// loop: the item's key then reaches the pop-up, not the menu bar.
+static bool PickFromPopup(const DriverProcess& process, WORD itemKey, std::string* why)
+{
+    HWND popup = DriverWaitForTopWindow(process.info.dwProcessId, "#32768", NULL, NULL, DRIVER_TIMEOUT);
+    if (!popup) {
+        *why = "no pop-up menu opened (foreground " + DriverWindowName(GetForegroundWindow()) + ")";
         return false;
-    DriverTypeText(text);
-    return DriverWaitEditText(combo, text, DRIVER_TIMEOUT);
+    }
+    if (!DriverSync(process.dialog, DRIVER_TIMEOUT)) {
+        *why = "the program does not answer with its menu open";
+        return false;
+    }
+    DriverKey(itemKey);
+    if (!DriverWaitWindowGone(popup, DRIVER_TIMEOUT)) {
+        *why = "the pop-up menu stays open after the item's key";
+        return false;
+    }
+    return true;
+}
+
+bool DriverMenuItemWhy(const DriverProcess& process, WORD barKey, int barModifiers, WORD itemKey, std::string* why)
+{
+    if (!DriverActivateWhy(process.dialog, DRIVER_TIMEOUT, why))
+        return false;
+    if (!DriverSettle(process)) {
+        *why = "the program does not answer";
+        return false;
+    }
+    DriverKey(barKey, barModifiers);
+    return PickFromPopup(process, itemKey, why);
+}
+
+bool DriverChooseMenuItemAt(DriverWhere where, const DriverProcess& process, WORD barKey, int barModifiers,
+                            WORD itemKey, const std::string& name)
+{
+    std::string why;
+    bool ok = DriverMenuItemWhy(process, barKey, barModifiers, itemKey, &why);
+    return DriverLandedAt(where, ok, name, "the menu item is chosen", why);
+}
+
+bool DriverChooseMenuItemByClickAt(DriverWhere where, const DriverProcess& process, int clientX, int clientY,
+                                   WORD itemKey, const std::string& name)
+{
+    std::string why;
+    bool ok = DriverActivateWhy(process.dialog, DRIVER_TIMEOUT, &why);
+    if (ok && !DriverSettle(process)) {
+        why = "the program does not answer";
+        ok = false;
+    }
+    ok = ok && DriverClickWhy(process.dialog, clientX, clientY, &why) && PickFromPopup(process, itemKey, &why);
+    return DriverLandedAt(where, ok, name, "the menu item is chosen", why);
 }
 
 bool DriverSetClipboard(const std::wstring& text)

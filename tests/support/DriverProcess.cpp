@@ -1,6 +1,6 @@
 // Driver helpers: the program's process, its windows, its message boxes.
 // See DriverSupport.h.
-#include "DriverSupport.h"
+#include "DriverInternal.h"
 
 #include <cstdio>
 
@@ -72,8 +72,9 @@ bool DriverStartProgram(const char* exePath, const char* args, DriverProcess* pr
         DriverKill(process);
         return false;
     }
-    if (!DriverActivate(process->dialog, DRIVER_TIMEOUT)) {
-        DriverLog("the dialog of %s does not come to the foreground", exePath);
+    std::string why;
+    if (!DriverActivateWhy(process->dialog, DRIVER_TIMEOUT, &why)) {
+        DriverLog("the dialog of %s does not come to the foreground: %s", exePath, why.c_str());
         DriverKill(process);
         return false;
     }
@@ -143,13 +144,49 @@ void DriverNoCrashDialog()
 
 // ---- Windows -----------------------------------------------------------------
 
+bool DriverSendAnswered(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result, bool ansi)
+{
+    DWORD_PTR answer = 0;
+    DWORD timeout = DRIVER_ANSWER_TIMEOUT * DriverTimeoutScale();
+    bool answered = (ansi ? SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, timeout, &answer)
+                          : SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, timeout, &answer)) != 0;
+    if (answered && result)
+        *result = LRESULT(answer);
+    return answered;
+}
+
 LRESULT DriverSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT failed)
 {
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL,
-                             DRIVER_ANSWER_TIMEOUT * DriverTimeoutScale(), &result))
-        return failed;
-    return LRESULT(result);
+    LRESULT result = 0;
+    return DriverSendAnswered(window, message, wParam, lParam, &result) ? result : failed;
+}
+
+bool DriverPostAt(DriverWhere where, HWND window, UINT message, WPARAM wParam, LPARAM lParam, const std::string& name)
+{
+    bool ok = PostMessageW(window, message, wParam, lParam) != FALSE;
+    return DriverLandedAt(where, ok, name, "the message is posted",
+                          ok ? std::string() : "PostMessage failed (error " + std::to_string(GetLastError()) + ")");
+}
+
+// Every window inside, at any depth: clears *context at one with an update region.
+static BOOL CALLBACK NothingToPaint(HWND child, LPARAM context)
+{
+    if (GetUpdateRect(child, NULL, FALSE))
+        *(bool*)context = false;
+    return *(bool*)context;
+}
+
+bool DriverWaitPainted(HWND window, DWORD timeoutMs)
+{
+    return DriverWaitUntil(
+        [&] {
+            if (GetUpdateRect(window, NULL, FALSE))
+                return false;
+            bool clean = true;
+            EnumChildWindows(window, NothingToPaint, LPARAM(&clean));
+            return clean;
+        },
+        timeoutMs);
 }
 
 std::string DriverClassName(HWND window)
@@ -356,23 +393,35 @@ static bool BoxReady(HWND box, HWND button)
            IsWindowEnabled(button) && WindowFromPoint(centre) == button;
 }
 
-bool DriverAnswerBox(HWND box, int button)
+static bool AnswerBoxWhy(HWND box, int button, std::string* why)
 {
     HWND control = DriverMessageBoxButton(box, button);
     if (!control || !IsWindow(box)) {
-        DriverLog("no button %d in the box", button);
+        *why = "no button " + std::to_string(button) + " in the box";
         return false;
     }
-    DriverActivate(box, DRIVER_TIMEOUT);
+    // The box comes to the front by itself; its readiness below includes it.
+    std::string ignored;
+    DriverActivateWhy(box, DRIVER_TIMEOUT, &ignored);
     if (!DriverWaitUntil([&] { return BoxReady(box, control); }, DRIVER_TIMEOUT) || !DriverSync(box, DRIVER_TIMEOUT)) {
-        DriverLog("the box does not take a click: %s", BoxStateText(box, control).c_str());
+        *why = "the box does not take a click: " + BoxStateText(box, control);
         return false;
     }
-    DriverClickCentre(control);
+    RECT client;
+    GetClientRect(control, &client);
+    if (!DriverClickWhy(control, client.right / 2, client.bottom / 2, why))
+        return false;
     if (DriverWaitWindowGone(box, DRIVER_TIMEOUT))
         return true;
-    DriverLog("a click on button %d left the box open: %s", button, BoxStateText(box, control).c_str());
+    *why = "a click on button " + std::to_string(button) + " left the box open: " + BoxStateText(box, control);
     return false;
+}
+
+bool DriverAnswerBoxAt(DriverWhere where, HWND box, int button, const std::string& name)
+{
+    std::string why;
+    bool ok = AnswerBoxWhy(box, button, &why);
+    return DriverLandedAt(where, ok, name, "the box takes its answer and goes", why);
 }
 
 // ---- Asking for the exit ------------------------------------------------------
@@ -396,68 +445,80 @@ DWORD DriverExitRouteCode(DriverExitRoute route)
     return route == DRIVER_EXIT_MENU_ITEM || route == DRIVER_EXIT_EXIT_COMMAND ? IDM_EXIT : IDCANCEL;
 }
 
-// The close box is the rightmost caption button.
-static void ClickCloseBox(HWND dialog)
-{
-    RECT window;
-    GetWindowRect(dialog, &window);
-    POINT point = {window.right - GetSystemMetrics(SM_CXFIXEDFRAME) - GetSystemMetrics(SM_CXSIZE) / 2 - 1,
-                   window.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
-    ScreenToClient(dialog, &point);
-    DriverClick(dialog, point.x, point.y);
-}
-
-// Opens a menu with its keys and waits for the pop-up before the item's key:
-// a key that came earlier would reach the menu bar instead.
-static bool MenuKeys(const DriverProcess& process, WORD barKey, int barModifiers, WORD itemKey)
-{
-    DriverKey(barKey, barModifiers);
-    if (!DriverWaitForTopWindow(process.info.dwProcessId, "#32768", NULL, NULL, DRIVER_TIMEOUT)) {
-        DriverLog("no pop-up menu opened (foreground %s)",
-                  GetForegroundWindow() == process.dialog ? "the dialog" : "another window");
-        return false;
-    }
-    DriverKey(itemKey);
-    return true;
-}
-
-HWND DriverAskExit(const DriverProcess& process, DriverExitRoute route, HWND open)
+static HWND AskExitWhy(const DriverProcess& process, DriverExitRoute route, HWND open, std::string* why)
 {
     // A box without owner lets the dialog come to the front while it is open.
     // Keys and clicks wait until the program has handled its activation:
     // a key that comes while the focus is still moving can go astray.
-    if (route != DRIVER_EXIT_CANCEL_COMMAND && route != DRIVER_EXIT_EXIT_COMMAND &&
-        (!DriverActivate(process.dialog, DRIVER_TIMEOUT) || !DriverSettle(process)))
+    bool byInput = route != DRIVER_EXIT_CANCEL_COMMAND && route != DRIVER_EXIT_EXIT_COMMAND;
+    if (byInput && !DriverActivateWhy(process.dialog, DRIVER_TIMEOUT, why))
         return NULL;
+    if (byInput && !DriverSettle(process)) {
+        *why = "the program does not answer";
+        return NULL;
+    }
+    bool asked = true;
     switch (route) {
     case DRIVER_EXIT_ESC: DriverKey(VK_ESCAPE); break;
-    case DRIVER_EXIT_CLOSE_BOX: ClickCloseBox(process.dialog); break;
+    case DRIVER_EXIT_CLOSE_BOX: asked = DriverClickCaptionButtonWhy(process.dialog, 0, why); break;
     // "Zavřít" under the Czech locale, chosen with its access key Z.
-    case DRIVER_EXIT_WINDOW_MENU: if (!MenuKeys(process, VK_SPACE, DRIVER_ALT, 'Z')) return NULL; break;
+    case DRIVER_EXIT_WINDOW_MENU: asked = DriverMenuItemWhy(process, VK_SPACE, DRIVER_ALT, 'Z', why); break;
     case DRIVER_EXIT_ALT_F4: DriverKey(VK_F4, DRIVER_ALT); break;
-    case DRIVER_EXIT_MENU_ITEM: if (!MenuKeys(process, 'P', DRIVER_ALT, 'U')) return NULL; break;
-    case DRIVER_EXIT_CANCEL_COMMAND: PostMessageA(process.dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0); break;
-    case DRIVER_EXIT_EXIT_COMMAND: PostMessageA(process.dialog, WM_COMMAND, MAKEWPARAM(IDM_EXIT, 0), 0); break;
+    case DRIVER_EXIT_MENU_ITEM: asked = DriverMenuItemWhy(process, 'P', DRIVER_ALT, 'U', why); break;
+    case DRIVER_EXIT_CANCEL_COMMAND:
+    case DRIVER_EXIT_EXIT_COMMAND:
+        asked = PostMessageW(process.dialog, WM_COMMAND,
+                             MAKEWPARAM(route == DRIVER_EXIT_EXIT_COMMAND ? IDM_EXIT : IDCANCEL, 0), 0) != FALSE;
+        if (!asked)
+            *why = "the command could not be posted";
+        break;
     }
-    return DriverWaitForMessageBox(process.info.dwProcessId, kConfirmCaption, open ? open : process.dialog,
-                                   DRIVER_TIMEOUT);
+    if (!asked)
+        return NULL;
+    HWND box = DriverWaitForMessageBox(process.info.dwProcessId, kConfirmCaption, open ? open : process.dialog,
+                                       DRIVER_TIMEOUT);
+    if (!box)
+        *why = std::string("no confirmation box came after ") + DriverExitRouteName(route) + " (" +
+               (DriverIsRunning(&process) ? "the program runs" : "the program ended") + ")";
+    return box;
+}
+
+HWND DriverAskExitAt(DriverWhere where, const DriverProcess& process, DriverExitRoute route, HWND open,
+                     const std::string& name)
+{
+    std::string why;
+    HWND box = AskExitWhy(process, route, open, &why);
+    DriverLandedAt(where, box != NULL, name, "the exit confirmation box comes", why);
+    return box;
+}
+
+static bool ExitWhy(DriverProcess* process, DriverExitRoute route, DWORD* exitCode, std::string* why)
+{
+    *exitCode = 0;
+    HWND box = AskExitWhy(*process, route, NULL, why);
+    if (!box || !AnswerBoxWhy(box, IDYES, why))
+        return false;
+    if (DriverWaitForExit(process, DRIVER_EXIT_TIMEOUT, exitCode))
+        return true;
+    *why = "the program did not end";
+    return false;
 }
 
 bool DriverExit(DriverProcess* process, DriverExitRoute route, DWORD* exitCode)
 {
-    *exitCode = 0;
-    HWND box = DriverAskExit(*process, route, NULL);
-    return box && DriverAnswerBox(box, IDYES) && DriverWaitForExit(process, DRIVER_EXIT_TIMEOUT, exitCode);
+    std::string why;
+    return ExitWhy(process, route, exitCode, &why);
 }
 
 bool DriverCheckExitAt(DriverWhere where, DriverProcess* process, DriverExitRoute route, const std::string& name)
 {
     DWORD code = 0;
-    bool ended = DriverExit(process, route, &code);
+    std::string why;
+    bool ended = ExitWhy(process, route, &code, &why);
     DWORD expected = DriverExitRouteCode(route);
     return DriverCheckAt(where, ended && code == expected,
                          name + ": " + DriverExitRouteName(route) + " and Yes end it with " + std::to_string(expected),
-                         ended ? "exit code " + std::to_string(code) : std::string("the program did not end"));
+                         ended ? "got exit code " + std::to_string(code) + ", expected " + std::to_string(expected) : why);
 }
 
 // ---- Positive signals -----------------------------------------------------------
@@ -465,26 +526,48 @@ bool DriverCheckExitAt(DriverWhere where, DriverProcess* process, DriverExitRout
 bool DriverMarkerComesBack(const DriverProcess& process, int list)
 {
     HWND combo = process.combos[list], edit = process.edits[list];
-    if (!DriverActivate(process.dialog, DRIVER_TIMEOUT) || !DriverFocusEdit(process.dialog, combo))
+    std::string why;
+    if (!DriverFocusEditWhy(process.dialog, combo, &why)) {
+        DriverLog("marker: %s", why.c_str());
         return false;
+    }
     // The marker goes into an empty field, where it is sure to be taken (a
     // full field takes no more text, and control characters typed into it
     // can make its caret keys unreliable); the field's text is put back
     // afterwards, in UTF-16 so that nothing of it is lost. Another process's
     // control is read and set only through its messages.
-    DWORD_PTR length = 0;
-    SendMessageTimeoutW(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, DRIVER_TIMEOUT, &length);
-    std::vector<wchar_t> saved(size_t(length) + 1, L'\0');
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(edit, WM_GETTEXT, saved.size(), LPARAM(saved.data()), SMTO_ABORTIFHUNG, DRIVER_TIMEOUT,
-                        &ignored);
-    SendMessageTimeoutW(edit, WM_SETTEXT, 0, LPARAM(L""), SMTO_ABORTIFHUNG, DRIVER_TIMEOUT, &ignored);
+    DriverListState before = DriverReadListState(combo);
+    LRESULT length = -1, got = -1;
+    bool read = DriverSendAnswered(edit, WM_GETTEXTLENGTH, 0, 0, &length) && length >= 0;
+    std::vector<wchar_t> saved(size_t(read ? length : 0) + 1, L'\0');
+    read = read && DriverSendAnswered(edit, WM_GETTEXT, saved.size(), LPARAM(saved.data()), &got) && got == length;
+    if (!read || !DriverSendAnswered(edit, WM_SETTEXT, 0, LPARAM(L""))) {
+        DriverLog("marker: the field's text cannot be read and emptied");
+        return false;
+    }
     DriverTypeText("#");
     bool came = DriverWaitEditText(combo, "#", DRIVER_TIMEOUT);
     DriverKey(VK_BACK);
     bool gone = DriverWaitEditText(combo, "", DRIVER_TIMEOUT);
-    SendMessageTimeoutW(edit, WM_SETTEXT, 0, LPARAM(saved.data()), SMTO_ABORTIFHUNG, DRIVER_TIMEOUT, &ignored);
+    // Setting the text makes the combo box search its list for it again,
+    // which moves the top line and ends a selection: both are put back, the
+    // selection first (it sets the same text again, without a search).
+    bool restored = DriverSendAnswered(edit, WM_SETTEXT, 0, LPARAM(saved.data()));
+    if (restored && before.selection >= 0 && DriverComboSelection(combo) != before.selection)
+        restored = DriverSendAnswered(combo, CB_SETCURSEL, WPARAM(before.selection), 0);
+    if (restored && DriverComboTopIndex(combo) != before.top)
+        restored = DriverSendAnswered(combo, CB_SETTOPINDEX, WPARAM(before.top), 0);
     // The caret at the end and nothing selected, as a person's typing leaves it.
-    DriverSend(edit, EM_SETSEL, length, length);
-    return came && gone;
+    restored = restored && DriverSendAnswered(edit, EM_SETSEL, WPARAM(length), LPARAM(length));
+    DriverListState after = DriverReadListState(combo);
+    bool same = after.editText == before.editText && after.top == before.top && after.selection == before.selection &&
+                after.count == before.count;
+    if (!came || !gone)
+        DriverLog("marker: the field shows \"%s\" after the marker was %s", DriverShow(DriverComboEditText(combo)).c_str(),
+                  came ? "taken away" : "typed");
+    if (!restored || !same)
+        DriverLog("marker: the list is not put back: text \"%s\", top %d, selection %d before; \"%s\", %d, %d after",
+                  DriverShow(before.editText).c_str(), before.top, before.selection, DriverShow(after.editText).c_str(),
+                  after.top, after.selection);
+    return came && gone && restored && same;
 }

@@ -31,6 +31,16 @@
 //   exit code.
 // - An absence ("no box opened") is checked only after a positive signal that
 //   the program has handled everything before: DriverMarkerComesBack.
+// - Drivers act on the program only through the verbs here: start
+//   (DriverStartProgram), wait (DriverWaitUntil and the DriverWait...
+//   helpers), activate, click, scroll, type, open a menu, ask for the exit,
+//   answer a box, set a window's state, send and post a message. Each verb
+//   waits for the condition that makes its action land; when that never
+//   comes it records a failure at the caller's file and line ("FAIL
+//   file:line name: why") and returns false (or NULL, -1). `name` names the
+//   case on that line; without it the verb's own description stands. A verb
+//   given a name counts as a passed check when it lands, one without counts
+//   nothing.
 // - Under Wine (8.0) these do not work on another process's windows, so
 //   the helpers avoid them: MapDialogRect (fails, rectangle unchanged; use
 //   DriverDialogBaseUnits), GetMenuItemCount / GetMenuItemInfo on GetMenu()
@@ -41,7 +51,7 @@
 //   the GDI handle table and the system handle list instead).
 // - Wine's list search folds only ASCII letters to capitals: typing "ž"
 //   does not find "Žabany", "Ž" does.
-// The interface only grows: existing functions keep their meaning.
+// Drivers outside tests/support send no input or messages of their own.
 #ifndef ORVENDA_DRIVER_SUPPORT_H
 #define ORVENDA_DRIVER_SUPPORT_H
 
@@ -58,7 +68,6 @@ enum {
     DRIVER_START_TIMEOUT = 60000,   // start until the window is shown with both lists
     DRIVER_TIMEOUT = 15000,         // one visible effect of one action
     DRIVER_ANSWER_TIMEOUT = 30000,  // one message answered by the program
-    DRIVER_FOREGROUND_TIMEOUT = 1000,  // the foreground given by SetForegroundWindow alone
     DRIVER_EXIT_TIMEOUT = 60000,    // a process ends after its last answer
 };
 
@@ -82,6 +91,20 @@ bool DriverCheckEqualAt(DriverWhere where, const std::string& actual, const std:
 #define DriverCheckEqual(...) DriverCheckEqualAt(DRIVER_HERE, __VA_ARGS__)
 bool DriverCheckEqualIntAt(DriverWhere where, long long actual, long long expected, const std::string& name);
 #define DriverCheckEqualInt(...) DriverCheckEqualIntAt(DRIVER_HERE, __VA_ARGS__)
+// The verbs' report: on failure records one (named `name`, or `what` when
+// the name is empty) with the why; on success counts a pass only when named.
+bool DriverLandedAt(DriverWhere where, bool ok, const std::string& name, const char* what, const std::string& why);
+// Records a check that two windows are the same, naming both on failure.
+bool DriverCheckSameWindowAt(DriverWhere where, HWND actual, HWND expected, const std::string& name);
+#define DriverCheckSameWindow(...) DriverCheckSameWindowAt(DRIVER_HERE, __VA_ARGS__)
+// Waits (DRIVER_TIMEOUT) until a combo box's edit field shows the text and
+// records the check, with what it showed at the end on failure.
+bool DriverCheckEditTextAt(DriverWhere where, HWND combo, const std::string& expected, const std::string& name);
+#define DriverCheckEditText(...) DriverCheckEditTextAt(DRIVER_HERE, __VA_ARGS__)
+// Waits (DRIVER_TIMEOUT) until the focus in the thread of `window` is on
+// `expected` and records the check, naming where it is on failure.
+bool DriverCheckFocusAt(DriverWhere where, HWND window, HWND expected, const std::string& name);
+#define DriverCheckFocus(...) DriverCheckFocusAt(DRIVER_HERE, __VA_ARGS__)
 // Records a check that actual <= limit, printing both on failure.
 bool DriverCheckAtMostAt(DriverWhere where, long long actual, long long limit, const std::string& name);
 #define DriverCheckAtMost(...) DriverCheckAtMostAt(DRIVER_HERE, __VA_ARGS__)
@@ -325,9 +348,23 @@ std::vector<HWND> DriverOtherWindows(const DriverProcess& process);
 // Waits until exactly `count` such windows are open (or the process ends);
 // returns those open at the end.
 std::vector<HWND> DriverWaitOtherWindows(const DriverProcess& process, size_t count, DWORD timeoutMs);
-// Sends a message (W form) to a window of the program and waits for the
-// answer at most DRIVER_ANSWER_TIMEOUT (scaled); `failed` when none came.
+// The one way to send: a message to a window of the program, waiting for
+// the answer at most DRIVER_ANSWER_TIMEOUT (scaled). True when it came
+// (then in *result, which may be NULL). W form, or A form when `ansi` (the
+// platform converts the text or character as it would for a keyboard).
+bool DriverSendAnswered(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result = NULL,
+                        bool ansi = false);
+// The same for reading a value: the answer, or `failed` when none came.
 LRESULT DriverSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT failed = 0);
+// The one way to post: a message (W form) into the queue of a window of the
+// program, as the platform posts commands and notifications. A verb (see
+// above): fails when the queue does not take it.
+bool DriverPostAt(DriverWhere where, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                  const std::string& name = std::string());
+#define DriverPost(...) DriverPostAt(DRIVER_HERE, __VA_ARGS__)
+// Waits until the window and every window inside it have painted (no update
+// region left anywhere): what a capture shows is then what was drawn.
+bool DriverWaitPainted(HWND window, DWORD timeoutMs);
 // Waits until the window is gone (destroyed) or hidden.
 bool DriverWaitWindowGone(HWND window, DWORD timeoutMs);
 std::string DriverClassName(HWND window);
@@ -360,9 +397,10 @@ std::string DriverMessageBoxText(HWND box);
 HWND DriverMessageBoxButton(HWND box, int id);
 // The one way to answer a box: waits until a click lands (the box shown and
 // in front, the focus on one of its buttons, the button enabled and nothing
-// covering it), clicks the button once, and waits for the box to go; says
-// on standard output what the box's state was when it does not go.
-bool DriverAnswerBox(HWND box, int button);
+// covering it), clicks the button once, and waits for the box to go; the
+// failure says what the box's state was. A verb (see above).
+bool DriverAnswerBoxAt(DriverWhere where, HWND box, int button, const std::string& name = std::string());
+#define DriverAnswerBox(...) DriverAnswerBoxAt(DRIVER_HERE, __VA_ARGS__)
 // The standard icon a message box shows: MB_ICONQUESTION, MB_ICONINFORMATION,
 // MB_ICONWARNING or MB_ICONERROR, found by comparing the pixels of its icon
 // control with the platform's icons drawn here; 0 when it shows none of
@@ -387,8 +425,10 @@ const char* DriverExitRouteName(DriverExitRoute route);
 // IDCANCEL for the others.
 DWORD DriverExitRouteCode(DriverExitRoute route);
 // Asks for the exit by the route and waits for a confirmation box other than
-// `open` (a box already open, or NULL). NULL when none came.
-HWND DriverAskExit(const DriverProcess& process, DriverExitRoute route, HWND open);
+// `open` (a box already open, or NULL). NULL when none came. A verb (see above).
+HWND DriverAskExitAt(DriverWhere where, const DriverProcess& process, DriverExitRoute route, HWND open,
+                     const std::string& name = std::string());
+#define DriverAskExit(...) DriverAskExitAt(DRIVER_HERE, __VA_ARGS__)
 // Asks by the route, answers Yes and waits for the end; its exit code in *exitCode.
 bool DriverExit(DriverProcess* process, DriverExitRoute route, DWORD* exitCode);
 // The same as a check: "<name>: <route> and Yes end it with <code>".
@@ -399,9 +439,10 @@ bool DriverCheckExitAt(DriverWhere where, DriverProcess* process, DriverExitRout
 
 // Keystrokes into a list's edit field whose effect comes back: a marker
 // typed into the field, emptied for it, and taken away again (the field's
-// text is put back). Keystrokes and posted messages sent before them
-// have then been handled, so a box they would have opened is open by now.
-// False when the marker did not come back.
+// text, and the list's top line and selection, are put back). Keystrokes and
+// posted messages sent before them have then been handled, so a box they
+// would have opened is open by now. False, saying why, when the marker did
+// not come back or the list could not be put back as it was.
 bool DriverMarkerComesBack(const DriverProcess& process, int list);
 
 // ---- Combo boxes ---------------------------------------------------------------
@@ -455,18 +496,24 @@ bool DriverCountsMatchTable(const DriverProcess& process);
 
 // ---- Input ------------------------------------------------------------------------
 
-// Brings the top-level window to the foreground and waits until it is. A
-// click on its caption does it where the platform refuses another process
-// the foreground, as a person would.
-bool DriverActivate(HWND topLevel, DWORD timeoutMs);
-// Moves the mouse to a point of the window's client area (or its centre)
-// and clicks the left button there, through SendInput. A click on the spot
-// of the previous one waits out the double-click time first.
-bool DriverClick(HWND window, int clientX, int clientY);
-bool DriverClickCentre(HWND window);
+// Brings the top-level window to the foreground and waits until it is.
+// A verb (see above): fails when it does not come to the front.
+bool DriverActivateAt(DriverWhere where, HWND topLevel, DWORD timeoutMs, const std::string& name = std::string());
+#define DriverActivate(...) DriverActivateAt(DRIVER_HERE, __VA_ARGS__)
+// Moves the mouse to a point of the window (client coordinates; a point
+// above the client area reaches its menu bar or caption) or its centre, and
+// clicks the left button there through SendInput, once the point lies on
+// the window (nothing covers it, the window is shown and enabled). A click
+// on the spot of the previous one waits out the double-click time first.
+// A verb (see above).
+bool DriverClickAt(DriverWhere where, HWND window, int clientX, int clientY, const std::string& name = std::string());
+#define DriverClick(...) DriverClickAt(DRIVER_HERE, __VA_ARGS__)
+bool DriverClickCentreAt(DriverWhere where, HWND window, const std::string& name = std::string());
+#define DriverClickCentre(...) DriverClickCentreAt(DRIVER_HERE, __VA_ARGS__)
 // Presses and releases a virtual key, with Shift/Ctrl/Alt held as asked
 // (modifier flags below). Keystrokes go through SendInput to the foreground
-// window's focus, as from the keyboard.
+// window's focus, as from the keyboard: the verbs that activate and focus
+// come first.
 enum { DRIVER_SHIFT = 1, DRIVER_CTRL = 2, DRIVER_ALT = 4 };
 void DriverKey(WORD vk, int modifiers = 0);
 // Types an ANSI (Windows-1250) text: characters with a key on the current
@@ -476,6 +523,32 @@ void DriverTypeText(const std::string& text);
 // Types one UTF-16 unit as a Unicode character (any value, also outside
 // Windows-1250).
 void DriverTypeUnicode(wchar_t ch);
+// Scrolls a list part (class ComboLBox) as its scroll bar does: WM_VSCROLL
+// with the scroll code (SB_PAGEDOWN, SB_TOP ...) and SB_ENDSCROLL, sent, so
+// the list has scrolled when the call returns. Returns its top index then;
+// a verb (see above): -1 when the list does not answer.
+int DriverScrollAt(DriverWhere where, HWND list, int code, const std::string& name = std::string());
+#define DriverScroll(...) DriverScrollAt(DRIVER_HERE, __VA_ARGS__)
+// Minimises, maximises or restores a top-level window (SC_MINIMIZE,
+// SC_MAXIMIZE, SC_RESTORE) by the command its caption buttons and window
+// menu send, or with `byCaptionButton` by a click on the button itself
+// (SC_MINIMIZE, SC_MAXIMIZE), and waits until it is done: iconic; zoomed
+// with the client area grown; shown, neither iconic nor zoomed. A verb.
+bool DriverWindowStateAt(DriverWhere where, HWND window, UINT command, bool byCaptionButton = false,
+                         const std::string& name = std::string());
+#define DriverWindowState(...) DriverWindowStateAt(DRIVER_HERE, __VA_ARGS__)
+// Chooses a menu item as a person does: brings the dialog to the front,
+// opens the menu with its keys (Alt+letter, Alt+Space) or with a click at a
+// point of the dialog (client coordinates, the menu bar above them), waits
+// until the pop-up is shown and its menu loop runs (a key that came earlier
+// would reach the menu bar instead), presses the item's access key and
+// waits for the pop-up to close. A verb (see above).
+bool DriverChooseMenuItemAt(DriverWhere where, const DriverProcess& process, WORD barKey, int barModifiers,
+                            WORD itemKey, const std::string& name = std::string());
+#define DriverChooseMenuItem(...) DriverChooseMenuItemAt(DRIVER_HERE, __VA_ARGS__)
+bool DriverChooseMenuItemByClickAt(DriverWhere where, const DriverProcess& process, int clientX, int clientY,
+                                   WORD itemKey, const std::string& name = std::string());
+#define DriverChooseMenuItemByClick(...) DriverChooseMenuItemByClickAt(DRIVER_HERE, __VA_ARGS__)
 // Waits until the window's thread answers a sent WM_NULL (it is alive and
 // not busy). Sent messages overtake queued input, so this does not prove
 // that earlier keystrokes have been handled: wait for their visible effect.
@@ -487,13 +560,19 @@ HWND DriverFocus(HWND window);
 bool DriverWaitFocus(HWND window, HWND expected, DWORD timeoutMs);
 // Puts the focus into a list's edit field as a person would (a click at its
 // right end unless it has the focus already) and waits until it is there.
-bool DriverFocusEdit(HWND dialog, HWND combo);
+// A verb (see above).
+bool DriverFocusEditAt(DriverWhere where, HWND dialog, HWND combo, const std::string& name = std::string());
+#define DriverFocusEdit(...) DriverFocusEditAt(DRIVER_HERE, __VA_ARGS__)
 // Empties the focused edit field (Home, Shift+End, Delete) and waits until
-// the field is empty.
-bool DriverClearEdit(HWND combo);
-// Focuses and empties a list's edit field, types the text and waits until
-// the field shows it.
-bool DriverTypeInto(HWND dialog, HWND combo, const std::string& text);
+// the field is empty. A verb (see above).
+bool DriverClearEditAt(DriverWhere where, HWND combo, const std::string& name = std::string());
+#define DriverClearEdit(...) DriverClearEditAt(DRIVER_HERE, __VA_ARGS__)
+// The one way to type into a field: brings the dialog to the front, focuses
+// and empties a list's edit field, types the text and waits until the field
+// shows it. A verb (see above).
+bool DriverTypeIntoAt(DriverWhere where, HWND dialog, HWND combo, const std::string& text,
+                      const std::string& name = std::string());
+#define DriverTypeInto(...) DriverTypeIntoAt(DRIVER_HERE, __VA_ARGS__)
 // Puts UTF-16 text on the clipboard; true on success.
 bool DriverSetClipboard(const std::wstring& text);
 
