@@ -12,26 +12,42 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOOLS = sys.argv.pop(1) if len(sys.argv) > 2 else os.path.join(HERE, "..", "..", "tools")
 SOURCES = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "..", "shared",
                                                                   "sources")
-sys.path.insert(0, TOOLS)
+sys.path.insert(0, os.path.join(TOOLS, "directory"))
 
-import directory_checks as checks          # noqa: E402
-from directory_sources import HANDFUL_OF_STREETS, read_all  # noqa: E402
-from directory_texts import WORD_SHORT, shorten_recognisably  # noqa: E402
-from make_directory import build_entries   # noqa: E402
+import checks                               # noqa: E402
+from catalogue import read_catalogue        # noqa: E402
+from cities import HANDFUL_OF_STREETS       # noqa: E402
+from pipeline import build_entries, read_all  # noqa: E402
+from reviewed import WORD_SHORT             # noqa: E402
+from shortening import shorten_recognisably  # noqa: E402
 
 # Names that typing their first words cannot bring up with every code: the
 # name and the district that tells it from its namesakes need more than 27
 # characters, or a part of a district's town is written Town-Part beside a
 # municipality of its name in that district.
 TOO_LONG_WITH_THEIR_DISTRICT = {
-    "Horní Heřmanice", "Horní Stropnice", "Josefův Důl", "Kamenná Poruba", "Kamenný Újezd",
-    "Králova Lhota", "Písková Lhota", "Zlatá Olešnice", "Čierna Lehota",
-    "Brno-Řečkovice a Mokrá Hora",
+    "Horní Heřmanice", "Josefův Důl", "Kamenná Poruba", "Kamenný Újezd", "Králova Lhota",
+    "Písková Lhota", "Zlatá Olešnice", "Čierna Lehota",
 }
 WRITTEN_TOWN_PART = {"Jesenice"}
+# Today's figures of the rules that leave named exceptions (directory/REPORT.md
+# lists each case): a refresh that changes one changes it here, on purpose.
+RIDDLES = 55
+ROWS_WITHOUT_DISTRICT = 140
 
 
 WHOLE = {}
+
+
+def lists_or_exit():
+    """Stops the test with the files it needs where the lists are missing."""
+    missing = [source.file for source in read_catalogue().lists
+               if not os.path.isfile(os.path.join(SOURCES, source.file))]
+    if missing:
+        print("reading_rules_test: the official lists %s are not in %s (give the folder as "
+              "the second argument, or ORVENDA_SOURCES_DIR to cmake)" % (
+                  ", ".join(missing), os.path.abspath(SOURCES)), file=sys.stderr)
+        sys.exit(1)
 
 
 def whole_table(case):
@@ -40,7 +56,7 @@ def whole_table(case):
         WHOLE["col"] = read_all(SOURCES)
         WHOLE["rows"], _ = build_entries(WHOLE["col"])
     case.col, case.rows = WHOLE["col"], WHOLE["rows"]
-    case.places = [p for p in case.col.places.values() if p["codes"]]
+    case.places = [p for p in case.col.places.values() if p.codes]
 
 
 class WholeTable(unittest.TestCase):
@@ -57,8 +73,8 @@ class WholeTable(unittest.TestCase):
     def test_typing_the_first_words_of_a_name_brings_up_its_codes(self):
         missed = checks.names_not_reached_by_typing(
             checks.official_names(self.places), [(r["text"], r["code"]) for r in self.rows])
-        self.assertLessEqual({name for name, _ in missed},
-                             TOO_LONG_WITH_THEIR_DISTRICT | WRITTEN_TOWN_PART)
+        self.assertEqual({name for name, _ in missed},
+                         TOO_LONG_WITH_THEIR_DISTRICT | WRITTEN_TOWN_PART)
 
     def test_municipalities_of_a_name_of_their_own_stand_plain(self):
         self.assertEqual(checks.municipalities_without_their_plain_name(self.places, self.rows), [])
@@ -92,17 +108,19 @@ class TownsAsLookedUp(unittest.TestCase):
 
     def test_a_part_is_cut_to_a_riddle_only_where_nothing_readable_fits(self):
         riddles = set(checks.riddles_in_parentheses(self.rows, WORD_SHORT))
-        self.assertLess(len(riddles), 90)
+        self.assertEqual(len(riddles), RIDDLES, "rows whose parentheses hold a riddle")
         for row in self.rows:
             if (row["text"], row["code"]) in riddles:
                 name = row["text"].split(" (")[0]
-                self.assertIsNone(shorten_recognisably(row["place"]["name"], row["qualifier"])[0],
+                self.assertIsNone(shorten_recognisably(row["place"].name, row["qualifier"])[0],
                                   "%s %s (%s)" % (row["text"], row["code"], name))
 
     def test_a_code_row_names_its_district_wherever_it_fits(self):
-        for text, code in checks.code_rows_not_saying_which_municipality(self.places, self.rows):
+        which = checks.code_rows_not_saying_which_municipality(self.places, self.rows)
+        self.assertEqual(len(which), ROWS_WITHOUT_DISTRICT, "code rows naming no district")
+        for text, code in which:
             place = next(r["place"] for r in self.rows if r["text"] == text and r["code"] == code)
-            self.assertIn(code, place.get("without_district", []), text)
+            self.assertIn(code, place.without_district, text)
 
     def test_codes_of_certain_houses_and_single_buildings_stay_off(self):
         self.assertEqual(checks.house_codes_on_bare_rows(self.rows, self.col.house_codes), [])
@@ -111,4 +129,5 @@ class TownsAsLookedUp(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    lists_or_exit()
     unittest.main()

@@ -5,6 +5,8 @@ stops with an error instead of writing a row that breaks the table's rules.
 """
 
 import os
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -12,12 +14,12 @@ import unittest
 
 TOOL = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "make_directory.py")
-sys.path.insert(0, os.path.dirname(os.path.abspath(TOOL)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(TOOL)), "directory"))
 
-from directory_lists import LISTS     # noqa: E402
+from catalogue import read_catalogue     # noqa: E402
 
 # The made-up lists are written under the file names that the tool reads.
-FILE_OF = {source.role: source.file for source in LISTS}
+FILE_OF = {source.role: source.file for source in read_catalogue().lists}
 
 CZ_HEADER = ("kodcobce;nazcobce;psc;kodobce;nazobce;kodokresu;nazokresu;kodkraj;nazevkraj;"
              "kodmomc;nazmomc;kodpobvod;nazpobvod\n")
@@ -51,6 +53,7 @@ SK_FILES = {
     "sk-post-ulice": STREET_HEADER + "Hlinkova,Hlinkova,010 01,Žilina 1,Žilina 1,,Žilina\n",
     "geonames-CZ": "CZ\t352 01\tAš\tKarlovarský kraj\t41\tOkres Cheb\t4101\t\t\t50.2\t12.2\t4\n",
     "geonames-SK": "",
+    "geonames-SK-2021": "",
 }
 
 # A previous table to compare with: one row that stays, one that goes.
@@ -59,14 +62,24 @@ PREVIOUS = ('POSTAL_ENTRY("35201", "Aš")\n'
             'POSTAL_ENTRY("12345", "Zaniklá")\n')
 
 
-def run_tool(cz_rows, sk_files=None):
-    """Runs the tool on made-up lists (each given by the list it stands for)."""
+def run_tool(cz_rows, sk_files=None, leave_out=()):
+    """Runs the tool on made-up lists (each given by the list it stands for;
+    the lists in `leave_out` are not written)."""
     folder = tempfile.mkdtemp()
+    try:
+        return run_tool_in(folder, cz_rows, sk_files, leave_out)
+    finally:
+        shutil.rmtree(folder)
+
+
+def run_tool_in(folder, cz_rows, sk_files, leave_out):
     sources, out = os.path.join(folder, "sources"), os.path.join(folder, "out")
     os.makedirs(sources)
     files = dict(SK_FILES, **(sk_files or {}))
     files["cz-post-obce-psc"] = CZ_HEADER + "".join(cz_rows)
     for role, text in files.items():
+        if role in leave_out:
+            continue
         with open(os.path.join(sources, FILE_OF[role]), "w", encoding="utf-8") as handle:
             handle.write(text)
     previous = os.path.join(folder, "previous.inc")
@@ -114,11 +127,30 @@ class ToolOnSmallLists(unittest.TestCase):
                 self.assertIsNone(table)
                 self.assertIn("make_directory:", result.stderr)
 
+    def test_stops_on_a_missing_list_or_a_renamed_column(self):
+        cases = [
+            ("a list missing", dict(leave_out=("geonames-SK-2021",)),
+             "geonames-SK-2021.txt are not in"),
+            ("a column renamed", dict(sk_files={"sk-post-ulice": STREET_HEADER.replace("PSC", "PSČ")}),
+             "sk-post-ulice-2024-03.csv: no column \"PSC\"; its columns are \"DULICA\", \"ULICA\", "
+             "\"PSČ\""),
+        ]
+        for what, change, message in cases:
+            with self.subTest(what):
+                result, table, _ = run_tool(BASE_CZ, **change)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIsNone(table)
+                self.assertIn(message, result.stderr)
+
     def test_same_lists_give_the_same_bytes(self):
         first = run_tool(BASE_CZ)
         second = run_tool(list(reversed(BASE_CZ)))
         self.assertEqual(first[1], second[1])
-        self.assertEqual(first[2], second[2])
+        # The report names the folder the lists were read from, which differs.
+        self.assertNotEqual(*[re.search(r"read from (\S+):", run[2]).group(1)
+                              for run in (first, second)])
+        self.assertEqual(*[re.sub(r"read from \S+:", "read from SOURCES:", run[2])
+                           for run in (first, second)])
 
 
 def entries(table):
@@ -332,6 +364,9 @@ class SlovakRules(unittest.TestCase):
             "sk-post-ulice": STREET_HEADER +
             street("Hlinkova", "010 01", "Žilina 1", "Žilina") +
             street("Bánovská", "010 04", "Žilina 4", "Žilina"),
+            # The dump of 2021: districts without "Okres".
+            "geonames-SK-2021": geonames_sk("010 04", "Bánová", "Žilina") +
+            geonames_sk("010 04", "Bánová", "Prešov"),
         })
         # Listed under another district, a part still joins its municipality.
         self.assertEqual(codes_of(rows, "Podbanské"), ["03242"])
@@ -346,7 +381,7 @@ class SlovakRules(unittest.TestCase):
         self.assertIn("Sása, Dobrá Niva", report)
         # A part that only the earlier GeoNames named, with a code its town has.
         self.assertEqual(codes_of(rows, "Bánová"), ["01004"])
-        self.assertIn("geonames-SK of 2021", report)
+        self.assertIn("| geonames-SK-2021 | 1 | 1 | 100.0 % |", report)
 
 
 class WhatChanged(unittest.TestCase):

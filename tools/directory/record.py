@@ -1,4 +1,5 @@
-"""Rules that every row of the postal table keeps, and the checks for them."""
+"""The rules that every row of the postal table keeps (the record), and the
+checks for them."""
 
 import re
 

@@ -7,8 +7,12 @@ parentheses), and the places of the lists; the report gives their figures
 and the tool test runs them on made-up lists.
 """
 
-from directory_sources import fold_name
-from directory_texts import typed_prefix
+import re
+
+from catalogue import SK_STREETS
+from names import fold_name
+from shortening import typed_prefix
+from texts import part_within
 
 
 def row_codes_of_place(row):
@@ -18,10 +22,10 @@ def row_codes_of_place(row):
     place = row["place"]
     if row["served"]:
         shown = row.get("shown") or row["served"]
-        return set.intersection(*[set(place["parts"].get(part, ())) for part in shown])
-    if place["parts"] and place["own"]:
-        return set(place["own"])
-    return set(place["codes"])
+        return set.intersection(*[set(place.parts.get(part, ())) for part in shown])
+    if place.parts and place.own:
+        return set(place.own)
+    return set(place.codes)
 
 
 def texts_with_codes_of_several_places(rows):
@@ -35,7 +39,7 @@ def texts_with_codes_of_several_places(rows):
         codes = {row["code"] for row in same}
         if len(codes) < 2:
             continue
-        keys = {row["place"]["key"] for row in same}
+        keys = {row["place"].key for row in same}
         if len(keys) == 1 and all(codes <= row_codes_of_place(row) for row in same):
             continue
         broken.append((text, sorted(codes)))
@@ -52,8 +56,8 @@ def official_names(places):
     """Every name that the lists give a place, with all its codes."""
     names = {}
     for place in places:
-        if place["codes"] and not place.get("dropped"):
-            names.setdefault(place["name"], set()).update(place["codes"])
+        if place.codes and not place.dropped:
+            names.setdefault(place.name, set()).update(place.codes)
     return names
 
 
@@ -81,8 +85,8 @@ def municipalities_without_their_plain_name(places, rows):
     serves (the row coming from the municipality itself)."""
     count = {}
     for place in places:
-        if place["kind"] == "municipality" and place["codes"]:
-            count[fold_name(place["name"])] = count.get(fold_name(place["name"]), 0) + 1
+        if place.kind == "municipality" and place.codes:
+            count[fold_name(place.name)] = count.get(fold_name(place.name), 0) + 1
     plain = set()
     for row in rows:
         place = row.get("place")
@@ -92,11 +96,11 @@ def municipalities_without_their_plain_name(places, rows):
             continue
         qualifier = row.get("qualifier")
         if qualifier is None or (qualifier[0] == "parts" and qualifier[2] is None):
-            plain.add(place["key"])
-    return sorted(place["name"] for place in places
-                  if place["kind"] == "municipality" and place["codes"]
-                  and count[fold_name(place["name"])] == 1
-                  and place["key"] not in plain and place["name"] not in plain)
+            plain.add(place.key)
+    return sorted(place.name for place in places
+                  if place.kind == "municipality" and place.codes
+                  and count[fold_name(place.name)] == 1
+                  and place.key not in plain and place.name not in plain)
 
 
 def district_forms(rows):
@@ -114,7 +118,7 @@ def rows_naming_no_listed_place(rows, list_places):
     broken = []
     for row in rows:
         place = row["place"]
-        name, municipality = place.get("names_place", (place["name"], place["municipality"]))
+        name, municipality = place.names_place or (place.name, place.municipality)
         if (fold_name(name), fold_name(municipality)) not in list_places:
             broken.append((row["text"], row["code"]))
     return broken
@@ -125,17 +129,22 @@ def places_standing_twice(places):
     (one place read twice): [(name, codes)]."""
     seen = {}
     for place in places:
-        if place["country"] == "SK" and place["codes"] and place["kind"] in ("part", "municipality"):
-            seen.setdefault((fold_name(place["name"]), tuple(sorted(place["codes"]))), []).append(place)
-    return sorted((same[0]["name"], list(codes)) for (name, codes), same in seen.items()
-                  if len({p["district"] for p in same}) > 1)
+        if place.country == "SK" and place.codes and place.kind in ("part", "municipality"):
+            seen.setdefault((fold_name(place.name), tuple(sorted(place.codes))), []).append(place)
+    return sorted((same[0].name, list(codes)) for (name, codes), same in seen.items()
+                  if len({p.district for p in same}) > 1)
 
 
 # ---- Towns as a person looks them up ---------------------------------------
 
-def bare_codes(rows, place):
-    """The codes that stand on the place's bare row (its text without parts)."""
-    return {row["code"] for row in rows if row["place"] is place and not row["served"]}
+def bare_codes(rows):
+    """The codes that stand on each place's bare row (its text without
+    parts), by the place's identity."""
+    codes = {}
+    for row in rows:
+        if not row["served"]:
+            codes.setdefault(id(row["place"]), set()).add(row["code"])
+    return codes
 
 
 def towns_without_their_main_code_bare(places, rows):
@@ -143,36 +152,38 @@ def towns_without_their_main_code_bare(places, rows):
     Slovak town whose codes go by street, its main code (and a bare row at
     all); a Czech town, its centre's codes.  [(town, what is missing)]"""
     missing = []
+    bare_by_place = bare_codes(rows)
     for place in places:
-        if place["kind"] != "municipality":
+        if place.kind != "municipality":
             continue
-        bare = bare_codes(rows, place)
-        if "street_counts" in place and not bare:
-            missing.append((place["name"], "no bare row"))
-        elif place.get("main_code") and place["main_code"] not in bare:
-            missing.append((place["name"], place["main_code"]))
-        elif place.get("centre"):
-            lost = sorted(set(place["parts"][place["centre"]]) - bare)
+        bare = bare_by_place.get(id(place), set())
+        if place.street_counts is not None and not bare:
+            missing.append((place.name, "no bare row"))
+        elif place.main_code and place.main_code not in bare:
+            missing.append((place.name, place.main_code))
+        elif place.centre:
+            lost = sorted(set(place.parts[place.centre]) - bare)
             if lost:
-                missing.append((place["name"], ", ".join(lost)))
+                missing.append((place.name, ", ".join(lost)))
     return sorted(missing)
 
 
 def bare_rows_with_codes_of_a_handful_of_streets(places, rows, handful):
     """Bare rows of towns whose codes go by street that carry a code fewer
     than `handful` of the town's streets use: [(town, code)]."""
-    return sorted((place["name"], code) for place in places if "street_counts" in place
-                  for code in bare_codes(rows, place)
-                  if place["street_counts"].get(code, handful) < handful
-                  and code != place.get("main_code"))
+    bare_by_place = bare_codes(rows)
+    return sorted((place.name, code) for place in places if place.street_counts is not None
+                  for code in bare_by_place.get(id(place), ())
+                  if place.street_counts.get(code, handful) < handful
+                  and code != place.main_code)
 
 
 def centre_codes_under_outlying_parts(rows):
     """Rows that name outlying parts of a town beside a code of its centre
     ("Pardubice (Hostovice)" 53002): [(text, code)]."""
     return sorted((row["text"], row["code"]) for row in rows
-                  if row["served"] and row["place"].get("centre")
-                  and row["code"] in row["place"]["parts"][row["place"]["centre"]])
+                  if row["served"] and row["place"].centre
+                  and row["code"] in row["place"].parts[row["place"].centre])
 
 
 NUMBERED_QUARTER = r"(.+) [IVXL]+-(.+)"
@@ -181,34 +192,28 @@ NUMBERED_QUARTER = r"(.+) [IVXL]+-(.+)"
 def numbered_quarters_not_found_by_own_name(places, rows):
     """Numbered quarters ("Liberec VI-Rochlice") for which typing their own
     name brings up no row with each of their codes: [(quarter, reason)]."""
-    import re
     by_code = {}
     for row in rows:
         by_code.setdefault(row["code"], []).append(row["text"].casefold())
     missed = []
     for place in places:
-        match = re.fullmatch(NUMBERED_QUARTER, place["name"])
-        if place["country"] != "CZ" or place["kind"] != "part" or not match \
-                or match.group(1) != place["municipality"]:
+        match = re.fullmatch(NUMBERED_QUARTER, place.name)
+        if place.country != "CZ" or place.kind != "part" or not match \
+                or match.group(1) != place.municipality:
             continue
         own = match.group(2).casefold()
         if any(not any(text.startswith(own) for text in by_code.get(code, ()))
-               for code in place["codes"]):
-            missed.append((place["name"], "its own name and town are the text of a "
+               for code in place.codes):
+            missed.append((place.name, "its own name and town are the text of a "
                                           "municipality of that district"))
     return sorted(missed)
-
-
-# Short forms a person reads without a riddle, besides the customary ones of
-# the shortening table.
-READABLE_SHORT = {"n.", "p.", "u.", "N.", "St.", "Dol.", "Hor."}
 
 
 def readable_word(short, whole, customary):
     """True when `short` stands for `whole` recognisably: the word itself, a
     customary short form, or a cut that keeps at least its first syllable
     (three letters with a vowel)."""
-    if short == whole or short in READABLE_SHORT or customary.get(whole) == short:
+    if short == whole or customary.get(whole) == short:
         return True
     stem = short[:-1]
     return short.endswith(".") and whole.startswith(stem) and len(stem) >= 3 \
@@ -218,8 +223,6 @@ def readable_word(short, whole, customary):
 def riddles_in_parentheses(rows, customary):
     """Rows whose parentheses name a part cut to a stub or to its first word
     ("Albrechtice nad Vlt. (Hl.)"): [(text, code)]."""
-    import re
-    from directory_texts import part_within
     riddles = []
     for row in rows:
         shown = row.get("shown") or ()
@@ -228,7 +231,7 @@ def riddles_in_parentheses(rows, customary):
         inside = row["text"][row["text"].index("(") + 1:].rstrip(") ")
         pieces = inside.split(", ")[0].split(",")
         for piece, part in zip(pieces, shown):
-            whole = part_within(part, row["place"]["name"])
+            whole = part_within(part, row["place"].name)
             words, wholes = re.split(r"[ -]", piece), re.split(r"[ -]", whole)
             if len(words) != len(wholes) or not all(
                     readable_word(w, full, customary) for w, full in zip(words, wholes)):
@@ -241,7 +244,7 @@ def code_rows_not_saying_which_municipality(places, rows):
     """Code rows of a municipality whose name other municipalities bear that
     name no district ("Košice (Borek)"): [(text, code)]."""
     return sorted((row["text"], row["code"]) for row in rows
-                  if row["served"] and row["place"]["kind"] == "municipality"
+                  if row["served"] and row["place"].kind == "municipality"
                   and row["qualifier"] is not None and row["qualifier"][0] == "parts"
                   and row["qualifier"][2] is None and row.get("namesakes"))
 
@@ -251,15 +254,14 @@ def house_codes_on_bare_rows(rows, house_codes):
     the municipality's bare row as an equal choice: [(text, code)]."""
     houses = {(key, code) for key, code, _ in house_codes}
     return sorted((row["text"], row["code"]) for row in rows
-                  if not row["served"] and (row["place"]["key"], row["code"]) in houses)
+                  if not row["served"] and (row["place"].key, row["code"]) in houses)
 
 
 def parts_coded_by_a_single_building(places, single_buildings):
     """Parts whose code comes only from a street of their name whose code
     serves one building: [(part, code)]."""
-    from directory_sources import SK_STREETS
-    return sorted((place["name"], code) for place in places
-                  if place["country"] == "SK" and place["kind"] == "part"
-                  for code, sources in place["codes"].items()
+    return sorted((place.name, code) for place in places
+                  if place.country == "SK" and place.kind == "part"
+                  for code, sources in place.codes.items()
                   if SK_STREETS in sources
-                  and (place["municipality"], fold_name(place["name"]), code) in single_buildings)
+                  and (place.municipality, fold_name(place.name), code) in single_buildings)

@@ -3,12 +3,13 @@ how much of every list the table covers, and the GeoNames cross-check."""
 
 import re
 
-from directory_rules import visible
-from directory_sources import (BRATISLAVA_QUARTER_CODES, EARLIER_GEONAMES, GEONAMES_CZ,
-                               GEONAMES_SK, OFFICIAL_LISTS, QUARTER_TABLE)
-import directory_checks as checks
-from directory_lists import LISTS
-from directory_texts import DISTRICT_SHORT, typed_prefix
+import checks
+import reviewed
+from catalogue import CODE_SOURCES, GEONAMES_CZ, GEONAMES_SK, GEONAMES_SK_2021, SK_PARTS
+from cities import HANDFUL_OF_STREETS
+from record import visible
+from reviewed import BRATISLAVA_QUARTERS, DISTRICT_SHORT, FIGURES_BEFORE, WORD_SHORT
+from shortening import typed_prefix
 
 CZECH_DIGITS = "1234567"
 
@@ -32,6 +33,17 @@ def name_part(text):
     return text.split(" (", 1)[0]
 
 
+def before(rule):
+    """A rule's figure on the table before the rule was set."""
+    return FIGURES_BEFORE.use(rule)[0]
+
+
+def natural(text):
+    """A sort key that orders the numbers in a text by value ("line 359"
+    before "line 1195")."""
+    return [int(piece) if piece.isdigit() else piece for piece in re.split(r"([0-9]+)", text)]
+
+
 def figures(rows, shortened):
     out = []
     codes_cz = {c for c, _, _ in rows if c[0] in CZECH_DIGITS}
@@ -50,7 +62,7 @@ def figures(rows, shortened):
     out.append("Distinct place texts: %s; distinct (code, place) pairs: %s (every row is "
                "one such pair)." % (number(len(texts)), number(len(pairs))))
     wrong_country = [(c, p) for c, p, place in rows
-                     if (c[0] in CZECH_DIGITS) != (place["country"] == "CZ")]
+                     if (c[0] in CZECH_DIGITS) != (place.country == "CZ")]
     out.append("Rows whose code's first digit points to the other country: %s%s." % (
         number(len(wrong_country)),
         "" if not wrong_country else " (" + quoted("%s %s" % (p.strip(), c) for c, p in wrong_country[:10]) + ")"))
@@ -134,23 +146,9 @@ def figures(rows, shortened):
     return out
 
 
-# The same figures of the previous table (22,818 entries), measured when the
-# rules above were introduced; the first two as counted then by hand over the
-# previous table, the others by the checks of directory_checks.py run on it.
-PREVIOUS = {
-    "several": "1,179",
-    "another": "about 1,200",
-    "typing": "83",
-    "plain": "848",
-    "forms": "4",
-    "unlisted": "17",
-    "twice": "5",
-}
-
-
 def reading_section(col, table_rows):
     """How a person reads the table: each rule's figure now and before."""
-    places = [p for p in col.places.values() if p["codes"]]
+    places = [p for p in col.places.values() if p.codes]
     several = checks.texts_with_codes_of_several_places(table_rows)
     another = checks.rows_with_code_of_another_place(table_rows)
     missed = checks.names_not_reached_by_typing(
@@ -161,23 +159,23 @@ def reading_section(col, table_rows):
     twice = checks.places_standing_twice(places)
     out = ["## How a person reads it", ""]
     out.append("Each rule of the texts, checked over the whole table by the tool "
-               "(tools/directory_checks.py), beside the same figure of the previous table.")
+               "(tools/directory/checks.py), beside the same figure of the previous table.")
     out.append("")
     out += table(["Rule", "Before", "Now"], [
         ["Texts with several codes although no one place that they name has all of them",
-         PREVIOUS["several"], number(len(several))],
+         before("several"), number(len(several))],
         ["Rows whose code the lists give to another place than the one the row names",
-         PREVIOUS["another"], number(len(another))],
+         before("another"), number(len(another))],
         ["Official names (municipality, part, town district, borough, numbered district or "
          "post office) whose first words, typed, do not bring up each of their codes",
-         PREVIOUS["typing"], number(len(missed))],
+         before("typing"), number(len(missed))],
         ["Municipalities of a name of their own that stand only with a qualifier",
-         PREVIOUS["plain"], number(len(plain))],
-        ["Most forms of one district in qualifiers", PREVIOUS["forms"],
+         before("plain"), number(len(plain))],
+        ["Most forms of one district in qualifiers", before("forms"),
          number(max([len(f) for f in forms.values()] or [0]))],
         ["Rows naming a place (name and municipality) that no list names",
-         PREVIOUS["unlisted"], number(len(unlisted))],
-        ["Slovak places standing twice, under two districts", PREVIOUS["twice"], number(len(twice))],
+         before("unlisted"), number(len(unlisted))],
+        ["Slovak places standing twice, under two districts", before("twice"), number(len(twice))],
     ])
     out.append("")
     out.append("How the rows tell places apart:")
@@ -223,7 +221,7 @@ def reading_section(col, table_rows):
         out.append("")
         texts = {}
         for row in table_rows:
-            texts.setdefault((row["place"]["name"], row["code"]), []).append(row["text"])
+            texts.setdefault((row["place"].name, row["code"]), []).append(row["text"])
         for name, codes in missed:
             shown = sorted({t for code in codes for t in texts.get((name, code), [])})
             out.append("- \"%s\" (typed \"%s\"), %s: written %s" % (
@@ -240,25 +238,9 @@ def reading_section(col, table_rows):
     return out
 
 
-# The figures of the table before these rules (22,433 entries), as counted
-# when the rules were set.
-PREVIOUS_TOWNS = {
-    "main": "29 Slovak towns, and Czech towns such as Pardubice, Liberec, Kutná Hora",
-    "handful": "Bratislava 10 codes, Nitra, Šaľa, Trenčín and others",
-    "centre": "6 and more (\"Pardubice (Hostovice)\" 53002)",
-    "quarters": "94",
-    "riddles": "about 90",
-    "which": "about 290",
-    "houses": "34",
-    "building": "1 (\"Radvaň\" 97634)",
-}
-
-
 def towns_section(col, table_rows):
     """Towns as a person looks them up: each rule's figure and what remains."""
-    from directory_sources import HANDFUL_OF_STREETS
-    from directory_texts import WORD_SHORT
-    places = [p for p in col.places.values() if p["codes"]]
+    places = [p for p in col.places.values() if p.codes]
     main = checks.towns_without_their_main_code_bare(places, table_rows)
     handful = checks.bare_rows_with_codes_of_a_handful_of_streets(places, table_rows,
                                                                   HANDFUL_OF_STREETS)
@@ -269,28 +251,28 @@ def towns_section(col, table_rows):
     houses = checks.house_codes_on_bare_rows(table_rows, col.house_codes)
     building = checks.parts_coded_by_a_single_building(places, col.sk.single_buildings)
     unnamed = sorted({row for source, row, reason in col.left_out
-                      if source == "sk-obce-casti" and "no source gives" in reason})
+                      if source == SK_PARTS and "no source gives" in reason}, key=natural)
     out = ["## Towns as a person looks them up", ""]
-    out.append("Each rule, checked over the whole table (tools/directory_checks.py), beside "
+    out.append("Each rule, checked over the whole table (tools/directory/checks.py), beside "
                "the figure before it was set.")
     out.append("")
     out += table(["Rule", "Before", "Now"], [
         ["Towns whose bare row lacks the code a person writes for them (a street town's main "
-         "code, a Czech town's centre)", PREVIOUS_TOWNS["main"], number(len(main))],
+         "code, a Czech town's centre)", before("main"), number(len(main))],
         ["Bare rows of street towns with a code of fewer than %d streets" % HANDFUL_OF_STREETS,
-         PREVIOUS_TOWNS["handful"], number(len(handful))],
+         before("handful"), number(len(handful))],
         ["Rows naming outlying parts beside the code of the town's centre",
-         PREVIOUS_TOWNS["centre"], number(len(centre))],
-        ["Numbered quarters not found by their own name", PREVIOUS_TOWNS["quarters"],
+         before("centre"), number(len(centre))],
+        ["Numbered quarters not found by their own name", before("quarters"),
          number(len(quarters))],
         ["Rows whose parentheses name a part cut to a stub or its first word",
-         PREVIOUS_TOWNS["riddles"], number(len(riddles))],
+         before("riddles"), number(len(riddles))],
         ["Code rows of a municipality whose name others bear, naming no district",
-         PREVIOUS_TOWNS["which"], number(len(which))],
-        ["Codes of certain houses on a municipality's bare row", PREVIOUS_TOWNS["houses"],
+         before("which"), number(len(which))],
+        ["Codes of certain houses on a municipality's bare row", before("houses"),
          number(len(houses))],
         ["Parts whose code comes from a street's code for a single building",
-         PREVIOUS_TOWNS["building"], number(len(building))],
+         before("building"), number(len(building))],
     ])
     out.append("")
     remaining = [
@@ -325,14 +307,14 @@ def towns_section(col, table_rows):
 
 def sources_section(col, rows):
     out = ["## Sources", ""]
-    present = {(place["key"], code) for code, _, place in rows}
+    present = {(place.key, code) for code, _, place in rows}
     entry_sources = {}
     for code, _, place in rows:
-        for source in place["codes"][code]:
+        for source in place.codes[code]:
             entry_sources[source] = entry_sources.get(source, 0) + 1
     out.append("Entries per source list (a row counts for every list that gives its code):")
     out.append("")
-    lists = OFFICIAL_LISTS + [GEONAMES_SK, QUARTER_TABLE, EARLIER_GEONAMES]
+    lists = CODE_SOURCES
     out += table(["List", "Entries"], [[name, number(entry_sources.get(name, 0))] for name in lists])
     out.append("")
     out.append("### Coverage")
@@ -363,18 +345,27 @@ def sources_section(col, rows):
                "and Košice. GeoNames SK (CC BY 4.0, attribution: GeoNames) serves as the source of "
                "the parts and boroughs that it names, with a code that the lists give their town:")
     out.append("")
-    geo = {}
-    for key, place in sorted(col.places.items(), key=lambda item: repr(item[0])):
-        for code, sources in sorted(place["codes"].items()):
-            if GEONAMES_SK in sources:
-                geo.setdefault("%s (%s)" % (place["name"], place["municipality"]), []).append(code)
-    for name, codes in sorted(geo.items()):
+    for name, codes in sorted(places_with_codes_from(col, GEONAMES_SK).items()):
         out.append("- %s: %s" % (name, ", ".join(codes)))
+    out.append("")
+    earlier = places_with_codes_from(col, GEONAMES_SK_2021)
+    out.append("GeoNames' Slovak dump of 2021, the weakest list, still gives %d parts their codes "
+               "(%d pairs): parts that no newer list names, with a code that the newest lists "
+               "still give their town. For %d more (part, code) pairs it names, a newer source "
+               "gives the part its code. The parts:" % (
+                   len(earlier), sum(len(codes) for codes in earlier.values()),
+                   len(col.sk.outranked_2021)))
+    out.append("")
+    out += listed(["%s: %s" % (name, ", ".join(codes)) for name, codes in earlier.items()],
+                  limit=200)
     out.append("")
     out.append("The remaining quarters of Bratislava come from the tool's reviewed quarter table "
                "(every code checked against the street list of Bratislava):")
     out.append("")
-    for name, codes in sorted(BRATISLAVA_QUARTER_CODES.items()):
+    quarters = {}
+    for name, code in BRATISLAVA_QUARTERS.keys():
+        quarters.setdefault(name, []).append(code)
+    for name, codes in sorted(quarters.items()):
         out.append("- %s: %s" % (name, ", ".join(codes)))
     out.append("")
     return out
@@ -386,12 +377,12 @@ def left_out_section(col):
     for source, row, reason in col.left_out:
         reasons.setdefault((source, reason), []).append(row)
     for place in col.places.values():
-        if not place["codes"]:
+        if not place.codes:
             reasons.setdefault(("all lists", "no code in any list"), []).append(
-                "%s (%s)" % (place["name"], place["municipality"]))
+                "%s (%s)" % (place.name, place.municipality))
     for (source, reason), items in sorted(reasons.items()):
         out.append("- %s, %s: %d" % (source, reason, len(items)))
-        items = sorted(set(items))
+        items = sorted(set(items), key=natural)
         shown = items if len(items) <= 20 else items[:10]
         for item in shown:
             out.append("  - %s" % item)
@@ -403,7 +394,7 @@ def left_out_section(col):
     out.append("Corrections from the tool's reviewed table, post-office names in another case, "
                "codes written without their blank:")
     out.append("")
-    for source, name, how in sorted(set(col.notes)):
+    for source, name, how in sorted(set(col.notes), key=lambda note: [natural(part) for part in note]):
         out.append("- %s: \"%s\" %s" % (source, name, how))
     out.append("")
     normalised = sorted(set(col.normalised))
@@ -426,7 +417,7 @@ def cross_check(col, rows):
     for code, stored, place in rows:
         text = visible(stored)
         by_pair.add((text, code))
-        names.setdefault(place["name"], set()).add(code)    # before abbreviation
+        names.setdefault(place.name, set()).add(code)    # before abbreviation
         names.setdefault(name_part(text), set()).add(code)
         names.setdefault(text, set()).add(code)
         codes.add(code)
@@ -438,9 +429,9 @@ def cross_check(col, rows):
     for label, name in (("CZ", GEONAMES_CZ), ("SK", GEONAMES_SK)):
         counts = dict.fromkeys(kinds, 0)
         pairs = set()
-        for _, row in col.rows[name]:
-            code = row["code"].replace(" ", "")
-            place = re.sub(r" - ", "-", row["place"].strip())
+        for row in col.rows[name]:
+            code = row.code.replace(" ", "")
+            place = re.sub(r" - ", "-", row.place.strip())
             pairs.add((place, code))
         for place, code in sorted(pairs):
             if (place, code) in by_pair:
@@ -481,12 +472,40 @@ def cross_check(col, rows):
     return out
 
 
-def lists_section():
+def places_with_codes_from(col, source):
+    """{"Place (municipality)": codes} of the places that `source` gives a code."""
+    found = {}
+    for key, place in sorted(col.places.items(), key=lambda item: repr(item[0])):
+        for code, sources in sorted(place.codes.items()):
+            if source in sources:
+                found.setdefault("%s (%s)" % (place.name, place.municipality), []).append(code)
+    return found
+
+
+def lists_section(catalogue, sources):
     out = ["## The lists", ""]
-    out.append("The files that tools/directory_lists.py names, read from ../shared/sources:")
+    out.append("The files that tools/directory/catalogue.toml names, read from %s:" % sources)
     out.append("")
     out += table(["List", "File", "What it is", "State"],
-                 [[s.role, s.file, s.what, s.state] for s in LISTS])
+                 [[s.role, s.file, s.what, s.state] for s in catalogue.lists])
+    out.append("")
+    return out
+
+
+def reviewed_section():
+    """How every reviewed table of the tool served this build."""
+    out = ["## The tool's reviewed tables", ""]
+    out.append("Facts that no list gives in a usable form, one row per fact with its reason, "
+               "in tools/directory/data/. A row is used when the table takes it; outranked "
+               "when a stronger source gave the same; looked up and not needed when a rule "
+               "asked for it and the table did not take it (a short form that a longer text "
+               "did not need, a borough that no source gives a code); never looked up when no "
+               "list named what it is about.")
+    out.append("")
+    out += table(["Table", "Rows", "Used", "Outranked", "Looked up, not needed",
+                  "Never looked up"],
+                 [[table_.file] + [number(n) for n in table_.figures()]
+                  for table_ in reviewed.ALL])
     out.append("")
     return out
 
@@ -574,12 +593,14 @@ def disagreements_section(col):
     return out
 
 
-def write_report(col, table_rows, shortened, previous, path):
+def write_report(col, table_rows, shortened, previous, path, catalogue, sources):
+    """Writes the report; `sources` is the folder of the lists as the
+    report names it."""
     lines = ["# The postal directory: report", "",
              "Written by tools/make_directory.py from the Czech Post and Slovak Post lists "
              "and the GeoNames postal code dumps (CC BY 4.0, attribution: GeoNames) named "
              "below. Do not edit: run the tool again.", ""]
-    lines += lists_section()
+    lines += lists_section(catalogue, sources)
     lines += [
         "## What the table holds", "",
         "- Every municipality and every part of one, with the codes that the lists give it; the "
@@ -602,5 +623,6 @@ def write_report(col, table_rows, shortened, previous, path):
     lines += sources_section(col, rows)
     lines += left_out_section(col)
     lines += cross_check(col, rows)
+    lines += reviewed_section()
     with open(path, "w", encoding="utf-8", newline="\n") as handle:
         handle.write("\n".join(lines).rstrip("\n") + "\n")

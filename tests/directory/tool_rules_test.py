@@ -1,0 +1,239 @@
+"""The directory tool's pure rules, each on a table of cases run in-process,
+so that a failure names the rule and the case; and how the tool's modules
+import one another.
+
+    python3 tests/directory/tool_rules_test.py [TOOLS_DIR]
+"""
+
+import ast
+import os
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOOLS = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "tools")
+PACKAGE = os.path.join(TOOLS, "directory")
+sys.path.insert(0, PACKAGE)
+
+from czech import centre_codes                              # noqa: E402
+from names import (cz_district, five_digits, fold_name, normal_name,  # noqa: E402
+                   numbered_office, sk_district)
+from order import collation_key                             # noqa: E402
+from place import Place                                     # noqa: E402
+from readers import ListError, read_geonames, read_sk_streets  # noqa: E402
+from record import place_faults                             # noqa: E402
+from shortening import (district_form, first_syllable, initial, onset, shorten,  # noqa: E402
+                        typed_prefix)
+from slovak_names import certain_houses                     # noqa: E402
+
+
+class Rules(unittest.TestCase):
+    def check(self, rule, cases):
+        """Each case is (arguments, expected result)."""
+        for args, expected in cases:
+            with self.subTest(rule=rule.__name__, args=args):
+                self.assertEqual(rule(*args), expected)
+
+    def test_first_syllable_cuts_before_the_second_vowel_group(self):
+        self.check(first_syllable, [
+            (("Hradiště",), "Hrad."),
+            (("Mělkovice",), "Mělk."),
+            (("Lhota",), None),             # nothing left after the cut
+            (("Bory",), None),              # too short to cut
+            (("Buděj.",), None),            # already short
+            (("Chlumec", 6), None),         # fewer letters than asked for
+        ])
+
+    def test_onset_and_initial_are_the_last_resorts(self):
+        self.check(onset, [(("Chřešťovice",), "Chř."), (("Ves",), None), (("N.",), None)])
+        self.check(initial, [(("Lhota",), "L."), (("N.",), None), (("Aš",), None)])
+
+    def test_typed_prefix_is_whole_words_within_16_characters(self):
+        self.check(typed_prefix, [
+            (("Aš",), "Aš"),
+            (("Blatnice pod Svatým Antonínkem",), "Blatnice pod"),
+            (("Nová Ves u Nového Města na Moravě",), "Nová Ves u"),
+            (("Nejdelšíjménovesnicevůbec",), "Nejdelšíjménoves"),
+        ])
+
+    def test_shorten_gives_way_from_the_end_and_keeps_parts_readable(self):
+        self.check(shorten, [
+            (("Aš", None), ("Aš", None)),
+            (("Blatnice pod Svatým Antonínkem", None), ("Blatnice pod Svatým Ant.", None)),
+            # A district in full where it fits, else in its one short form.
+            (("Lhota", ("district", "Rychnov nad Kněžnou")),
+             ("Lhota (Rychnov nad Kněžnou)", "Rychnov nad Kněžnou")),
+            (("Králova Lhota", ("district", "Rychnov nad Kněžnou")),
+             ("Králova Lh. (Rych. n. Kn.)", "Rych. n. Kn.")),
+            # The town's name gives way before the part it names.
+            (("Albrechtice nad Vltavou", ("parts", ("Hladná",), None)),
+             ("Albrechtice nad V. (Hladná)", "Hladná")),
+            # A part that does not fit beside another is left out.
+            (("Albrechtice nad Vltavou", ("parts", ("Chlumec", "Jehnědno"), None)),
+             ("Albrechtice nad V. (Chlum.)", "Chlum.")),
+            (("Košice", ("parts", ("Borek",), "Tábor")), ("Košice (Borek, Tábor)", "Borek, Tábor")),
+        ])
+
+    def test_district_form_is_in_full_or_its_one_short_form(self):
+        self.check(district_form, [
+            (("Rychnov nad Kněžnou", False), "Rychnov nad Kněžnou"),
+            (("Rychnov nad Kněžnou", True), "Rych. n. Kn."),
+            (("Kolín", True), "Kolín"),
+        ])
+
+    def test_certain_houses_names_the_houses_a_code_serves(self):
+        self.check(certain_houses, [
+            (("Beckov", "číslo 659"), "č. 659"),
+            (("Geča", "č. 107 - 110"), "č. 107-110"),
+            (("Beckov", "všetky ostatné okrem čísla 659"), None),
+            (("Beckov", ""), None),
+            (("Bánovce nad Ondavou", "241,248,249"), "některá č."),
+        ])
+
+    def test_names_codes_and_districts_in_the_tables_form(self):
+        self.check(five_digits, [(("985 13",), "98513"), (("01004",), "01004"),
+                                 (("9851",), None), (("985 1 3",), None)])
+        self.check(normal_name, [(("Brusné 1.díl",), "Brusné 1. díl"),
+                                 (("Dvorníky - Včeláre",), "Dvorníky-Včeláre"),
+                                 (("  Nová   Ves ",), "Nová Ves")])
+        self.check(sk_district, [(("Bratislava IV",), "Bratislava"), (("Košice II",), "Košice"),
+                                 (("Nové Mesto n.Váhom",), "Nové Mesto nad Váhom")])
+        self.check(cz_district, [(("Hlavní město Praha", "Praha"), "Praha"),
+                                 (("Brno-město", "Brno"), "Brno"),
+                                 (("Brno-venkov", "Ivančice"), "Brno-venkov")])
+        self.check(numbered_office, [(("Zvolen 1",), "Zvolen 1"),
+                                     (("Bratislava - Petržalka 5",), "Bratislava-Petržalka 5"),
+                                     (("Zvolen",), None)])
+        self.assertEqual(fold_name("Dvorníky-Včeláre"), fold_name("dvorníky  včeláre"))
+
+    def test_collation_key_orders_as_the_table_does(self):
+        earlier_later = [
+            ("Babindol", "Babín (Dolný Kubín)"),        # "í" after every "i"
+            ("Bacúrov", "Bačetín"),                     # "č" after "c"
+            ("Dolní Hořice", "Dolní Chabry-Praha"),     # "ch" after "h"
+            ("Dzbel", "Ďapalovce"),                     # "Ď" after every "D"
+            ("Velké Žernoseky", "Velké kunětice"),      # capitals before small letters
+            ("Hodonín (Chrudim)", "Hodonín 1"),         # "(" before the digits
+            ("Banská Štiavnica 3", "Banská Štiavnica-mesto"),  # blank before "-"
+            ("Štós", "Štós-kúpele"),                    # a beginning first
+            ("Štós-kúpele", "Štôla"),                   # "ó" before "ô"
+        ]
+        for earlier, later in earlier_later:
+            with self.subTest(earlier=earlier, later=later):
+                self.assertLess(collation_key(earlier), collation_key(later))
+        with self.assertRaises(ValueError):
+            collation_key("Łódka")
+
+    def test_record_rules_name_each_fault(self):
+        self.check(place_faults, [
+            (("Aš",), []),
+            (("Albrechtice (Karviná) ",), []),
+            (("Albrechtice (Karviná)",), ["trailing blank wrong"]),
+            (("A",), ["length 1 outside 2..27"]),
+            (("aš",), ["does not begin with a capital"]),
+            (("Lhota u O'Brien",), ["characters not allowed: \"'\""]),
+            (("Nová  Ves",), ["blanks not single"]),
+            (("Nová Ves (Kolín",), ["parentheses unbalanced or nested"]),
+        ])
+
+
+def town(name, parts, own=()):
+    return Place(("CZ", name), name, "CZ", "municipality", name, name,
+                 parts={part: set(codes) for part, codes in parts.items()}, own=set(own))
+
+
+class CentreCodes(unittest.TestCase):
+    """A Czech town's bare row carries its centre's codes."""
+
+    def test_the_centre_is_found_by_its_name(self):
+        cases = [
+            # (town, parts, own codes) -> (centre, own codes after)
+            (("Pardubice", {"Pardubice-Staré Město": ["53002"], "Svítkov": ["53006"]}, ()),
+             ("Pardubice-Staré Město", {"53002"})),
+            (("Liberec", {"Liberec I-Staré Město": ["46001"], "Liberec VI-Rochlice": ["46006"]}, ()),
+             ("Liberec I-Staré Město", {"46001"})),
+            # A centre that none of the forms names: the reviewed table.
+            (("Ostrava", {"Moravská Ostrava": ["70200"], "Poruba": ["70800"]}, ()),
+             ("Moravská Ostrava", {"70200"})),
+            # A part of the town's own name already stands on the bare row.
+            (("Kolín", {"Kolín-Staré Město": ["28002"]}, ["28001"]), (None, {"28001"})),
+            (("Aš", {"Doubrava": ["35201"]}, ()), (None, set())),
+        ]
+        for (name, parts, own), (centre, codes) in cases:
+            with self.subTest(town=name):
+                place = town(name, parts, own)
+                centre_codes(place)
+                self.assertEqual((place.centre, place.own), (centre, codes))
+
+
+class Readers(unittest.TestCase):
+    def write(self, name, text):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        path = os.path.join(folder.name, name)
+        with open(path, "w", encoding="utf-8") as handle:
+            handle.write(text)
+        return path
+
+    def test_a_reader_gives_records_in_the_tools_own_words(self):
+        path = self.write("streets.csv", "DULICA,ULICA,PSC,DPOSTA,POSTA,POZNAMKA,OBCE\n"
+                                         "Hlinkova,Hlinkova,010 01,Žilina 1,Žilina 1,,Žilina\n")
+        street, = read_sk_streets(path)
+        self.assertEqual((street.line, street.street, street.code, street.town),
+                         (2, "Hlinkova", "010 01", "Žilina"))
+        path = self.write("geonames.txt",
+                          "SK\t905 01\tSenica\tTrnavský\tTA\tOkres Senica\t205\t\t\t48.6\t17.3\t4\n"
+                          "SK\tbroken line\n")
+        self.assertEqual([tuple(r) for r in read_geonames(path)], [(1, "905 01", "Senica", "Senica")])
+
+    def test_a_renamed_column_names_the_file_the_column_and_what_it_found(self):
+        path = self.write("streets.csv", "ULICA;PSČ;POSTA\nHlinkova;010 01;Žilina 1\n")
+        with self.assertRaises(ListError) as raised:
+            read_sk_streets(path)
+        self.assertEqual(str(raised.exception),
+                         'streets.csv: no column "PSC"; its columns are "ULICA", "PSČ", "POSTA"')
+
+
+class Layout(unittest.TestCase):
+    """Every module of the tool imports at its top, and no module imports
+    another that imports it back."""
+
+    def imports(self):
+        modules = {name[:-3] for name in os.listdir(PACKAGE) if name.endswith(".py")}
+        graph, late = {}, []
+        for module in sorted(modules):
+            with open(os.path.join(PACKAGE, module + ".py"), encoding="utf-8") as handle:
+                tree = ast.parse(handle.read())
+            top = {id(node) for node in tree.body}
+            graph[module] = set()
+            for node in ast.walk(tree):
+                if isinstance(node, (ast.Import, ast.ImportFrom)):
+                    names = [node.module] if isinstance(node, ast.ImportFrom) \
+                        else [alias.name for alias in node.names]
+                    graph[module] |= set(names) & modules
+                    if id(node) not in top:
+                        late.append("%s:%d" % (module, node.lineno))
+        return graph, late
+
+    def test_no_import_inside_a_function(self):
+        self.assertEqual(self.imports()[1], [])
+
+    def test_no_circle_of_imports(self):
+        graph, _ = self.imports()
+        circles = []
+
+        def visit(module, path):
+            for imported in sorted(graph[module]):
+                if imported in path:
+                    circles.append(" -> ".join(path[path.index(imported):] + [imported]))
+                else:
+                    visit(imported, path + [imported])
+
+        for module in sorted(graph):
+            visit(module, [module])
+        self.assertEqual(circles, [])
+
+
+if __name__ == "__main__":
+    unittest.main()

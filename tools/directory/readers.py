@@ -1,0 +1,112 @@
+"""One reader per list: the only place that knows the operators' column
+names.  Each reader reads its file as published and turns every row into a
+record with the tool's own field names, values as written; a file without a
+column the reader needs stops the tool with the file, the column and the
+columns it has.  Every record carries the line it was read from."""
+
+import csv
+import os
+from collections import namedtuple
+
+from catalogue import (CZ_LIST, GEONAMES_CZ, GEONAMES_SK, GEONAMES_SK_2021, SK_MUNICIPALITIES,
+                       SK_PARTS, SK_SEVERAL_CODES, SK_STREETS)
+
+# Czech Post: one row per part of a municipality and code.
+CzechPart = namedtuple("CzechPart", "line part_id part code municipality_id municipality "
+                                    "district town_district praha_district")
+# Slovak Post's municipalities (and some parts, "Municipality - Part").
+SlovakMunicipality = namedtuple("SlovakMunicipality", "line long_name name district code "
+                                                      "office office_long")
+# Slovak Post's municipalities with several codes.
+SeveralCodes = namedtuple("SeveralCodes", "line municipality district code office local_names "
+                                          "house_numbers")
+# The official parts of Slovak municipalities.
+SlovakPart = namedtuple("SlovakPart", "line district municipality part")
+# Slovak Post's streets of the towns whose codes go by street.
+Street = namedtuple("Street", "line street code office office_long remark town")
+# A line of a GeoNames postal dump.
+GeoNamesPlace = namedtuple("GeoNamesPlace", "line code place district")
+
+
+class ListError(Exception):
+    pass
+
+
+def csv_records(path, record, columns, optional=(), skip_lines=0):
+    """The rows of a CSV list as records: `columns` maps each field of the
+    record (after "line") to the list's column; a column in `optional` may
+    be missing, and reads as empty.  The separator is the one the header
+    uses ("," or ";")."""
+    with open(path, encoding="utf-8-sig", newline="") as handle:
+        lines = handle.read().splitlines()
+    header = lines[skip_lines] if len(lines) > skip_lines else ""
+    delimiter = ";" if header.count(";") > header.count(",") else ","
+    rows = csv.DictReader(lines[skip_lines:], delimiter=delimiter)
+    found = rows.fieldnames or []
+    for field, column in columns.items():
+        if column not in found and field not in optional:
+            raise ListError("%s: no column \"%s\"; its columns are %s" % (
+                os.path.basename(path), column, ", ".join('"%s"' % c for c in found) or "none"))
+    return [record(number, **{field: row.get(column) or "" for field, column in columns.items()})
+            for number, row in enumerate(rows, start=skip_lines + 2)]
+
+
+def read_czech_list(path):
+    return csv_records(path, CzechPart, {
+        "part_id": "kodcobce", "part": "nazcobce", "code": "psc", "municipality_id": "kodobce",
+        "municipality": "nazobce", "district": "nazokresu", "town_district": "nazmomc",
+        "praha_district": "nazpobvod"})
+
+
+def read_sk_municipalities(path):
+    return csv_records(path, SlovakMunicipality, {
+        "long_name": "Dlhy_Nazov_Obec", "name": "Obec", "district": "Okres", "code": "PSC",
+        "office": "Posta", "office_long": "Dlhy_Nazov_Posta"}, optional=("office_long",))
+
+
+def read_sk_several_codes(path):
+    return csv_records(path, SeveralCodes, {
+        "municipality": "Obec", "district": "Okres", "code": "PSC", "office": "Posta",
+        "local_names": "Miestne_Pomenovanie", "house_numbers": "Supisne_Cisla"})
+
+
+def read_sk_parts(path):
+    """After one title line."""
+    return csv_records(path, SlovakPart, {
+        "district": "Okres", "municipality": "Názov Obce", "part": "Názov Miestnej časti"},
+        skip_lines=1)
+
+
+def read_sk_streets(path):
+    return csv_records(path, Street, {
+        "street": "ULICA", "code": "PSC", "office": "POSTA", "office_long": "DPOSTA",
+        "remark": "POZNAMKA", "town": "OBCE"})
+
+
+def read_geonames(path):
+    """Tab-separated, no header: country, code, place, region, region code,
+    district ("Okres Senica" in 2024, "Senica" before), ...; the district
+    is read without "Okres "."""
+    records = []
+    with open(path, encoding="utf-8", newline="") as handle:
+        for number, line in enumerate(handle.read().splitlines(), start=1):
+            fields = line.split("\t")
+            if len(fields) >= 7:
+                district = fields[5].strip()
+                if district.startswith("Okres "):
+                    district = district[len("Okres "):]
+                records.append(GeoNamesPlace(number, fields[1], fields[2], district))
+    return records
+
+
+# The reader of each list, by its role in the catalogue.
+READERS = {
+    CZ_LIST: read_czech_list,
+    SK_MUNICIPALITIES: read_sk_municipalities,
+    SK_SEVERAL_CODES: read_sk_several_codes,
+    SK_PARTS: read_sk_parts,
+    SK_STREETS: read_sk_streets,
+    GEONAMES_CZ: read_geonames,
+    GEONAMES_SK: read_geonames,
+    GEONAMES_SK_2021: read_geonames,
+}

@@ -1,0 +1,259 @@
+"""Shortening a text to 27 characters: which words give way, in what form,
+and in what order, so that the words a person types and every name in
+parentheses stay readable."""
+
+import re
+
+from record import MAX_VISIBLE
+from reviewed import DISTRICT_SHORT, WORD_SHORT
+
+# How far typing must reach: the first words of a name up to this many characters.
+TYPED_PREFIX = 16
+
+
+PHASES = {
+    "customary": (r"[^ ,()]+", lambda word: WORD_SHORT.get(word)),
+    "syllable": (r"[^ ,()-]+", lambda word: first_syllable(word)),
+    "long syllable": (r"[^ ,()-]+", lambda word: first_syllable(word, shortest=3)),
+    "onset": (r"[^ ,()-]+", lambda word: onset(word)),
+    "initial": (r"[^ ,()-]+", lambda word: initial(word)),
+}
+
+
+def give_way(text, keep_first, phase):
+    """Yields the text after each further word, from the last one back,
+    gives way in one way: "customary" (the table's short forms), "syllable"
+    (a long word cut after its first syllable, "Hradiště" to "Hrad.") or
+    "initial".  The first word stays when keep_first; a word before a comma
+    stays whole, so that a point is never followed by one."""
+    pattern, short_form = PHASES[phase]
+    spans = list(re.finditer(pattern, text))
+    if keep_first:
+        spans = spans[1:]
+    for match in reversed(spans):
+        if text[match.end():match.end() + 1] == ",":
+            continue
+        short = short_form(match.group(0))
+        if short:
+            text = text[:match.start()] + short + text[match.end():]
+            yield text
+
+
+def words_from_the_end(text, keep_first, customary_only=False, recognisable=False):
+    """Yields the text as its words give way from the end: in customary short
+    forms, then (unless customary_only) cut at a syllable, then (unless
+    recognisable) to their first sounds and initials."""
+    phases = ["customary"] if customary_only else \
+        ["customary", "long syllable"] if recognisable else \
+        ["customary", "syllable", "onset", "initial"]
+    for phase in phases:
+        for form in give_way(text, keep_first, phase):
+            text = form
+            yield text
+
+
+def onset(word):
+    """A long word cut to its first sounds: "Chřešťovice" to "Chř."."""
+    letters = word.rstrip(".")
+    if len(letters) <= 2 or not letters.isalpha():
+        return None
+    i = 1
+    while i < len(word) and word[i] not in VOWELS:
+        i += 1
+    cut = letters[:max(i, 2)]
+    return cut + "." if len(cut) + 1 < len(word) else None
+
+
+def initial(word):
+    """The last resort: a word's first letter with a point."""
+    return word[0] + "." if len(word) > 2 and word[0].isalpha() and word[1] != "." else None
+
+
+VOWELS = set("aáäeéěiíoóôöuúůyýAÁÄEÉĚIÍOÓÔÖUÚŮYÝ")
+
+
+def first_syllable(word, shortest=1):
+    """A long word cut before its second vowel group, with a point; None
+    where that leaves fewer than `shortest` letters."""
+    if len(word) <= 4 or word.endswith(".") or not word[0].isalpha():
+        return None
+    i = 0
+    while i < len(word) and word[i] not in VOWELS:
+        i += 1
+    while i < len(word) and word[i] in VOWELS:
+        i += 1
+    while i < len(word) and word[i] not in VOWELS:
+        i += 1
+    cut = word[:i]
+    return cut + "." if i < len(word) - 1 and cut.isalpha() and len(cut) >= shortest else None
+
+
+def district_form(district, short):
+    return DISTRICT_SHORT.get(district, district) if short else district
+
+
+def qualifier_forms(qualifier, customary_only=False, recognisable=False):
+    """Yields the qualifier's forms from the fullest to the shortest; with
+    customary_only, only the customary ones (no word cut at a syllable);
+    with recognisable, no part cut to a stub or to its first word."""
+    kind = qualifier[0]
+    if kind == "district":
+        # A district has two forms only: in full, and its one short form.
+        yield qualifier[1]
+        yield district_form(qualifier[1], True)
+    elif kind == "municipality":
+        municipality, district = qualifier[1], qualifier[2]
+        if district is None:
+            yield municipality
+            if municipality in DISTRICT_SHORT:
+                municipality = DISTRICT_SHORT[municipality]
+                yield municipality
+            for form in words_from_the_end(municipality, False, customary_only, recognisable):
+                yield form
+            return
+        yield "%s, %s" % (municipality, district)
+        yield "%s, %s" % (municipality, district_form(district, True))
+        # Where both will not fit: the municipality alone, else the district.
+        yield municipality
+        customary = list(words_from_the_end(municipality, False, customary_only=True))
+        for form in customary:
+            yield form
+        yield district
+        yield district_form(district, True)
+        for form in words_from_the_end(customary[-1] if customary else municipality, False,
+                                       customary_only, recognisable):
+            yield form
+    elif kind == "parts":
+        for form in parts_forms(qualifier, customary_only, recognisable):
+            # A point is never followed by the comma before the district.
+            if not (qualifier[2] is not None and re.search(r"\.,", form)):
+                yield form
+    else:   # the post town of one of two municipalities of a name in a district
+        yield "pošta " + qualifier[1]
+        for form in words_from_the_end(qualifier[1], False, customary_only, recognisable):
+            yield "pošta " + form
+
+
+def parts_forms(qualifier, customary_only, recognisable):
+    """The forms of a qualifier that names the parts a code serves (and the
+    district where it must): whole, in customary short forms, with parts
+    left out from the end, then the one part left cut further."""
+    parts, district = list(qualifier[1]), qualifier[2]
+    tail = "" if district is None else ", " + district
+    yield ",".join(parts) + tail
+    if district is not None:
+        tail = ", " + district_form(district, True)
+        yield ",".join(parts) + tail
+    # Before the district's comma the last word stays whole ("Hor. Lhota, ").
+    comma = "," if tail else ""
+    joined = ",".join(parts)
+    for form in words_from_the_end(joined + comma, False, customary_only=True):
+        joined = form[:len(form) - len(comma)]
+        yield joined + tail
+    kept = joined.split(",")
+    while len(kept) > 1:
+        kept = kept[:-1]
+        yield ",".join(kept) + tail
+    for form in words_from_the_end(kept[0] + comma, False, customary_only, recognisable):
+        yield form[:len(form) - len(comma)] + tail
+    if recognisable:
+        return
+    # At the last, the first word of the first part alone.
+    first_word = qualifier[1][0].split(" ")[0]
+    if first_word != qualifier[1][0]:
+        yield first_word + tail
+        for form in words_from_the_end(first_word, False, customary_only):
+            yield form + tail
+
+
+def compose(name, qualifier_text):
+    return name if qualifier_text is None else "%s (%s)" % (name, qualifier_text)
+
+
+def shorten(name, qualifier):
+    """The text of a name and its qualifier within 27 characters; (None,
+    None) when no form fits.  Returns (text, qualifier form used).
+
+    The qualifier gives way first, in its customary short forms; then the
+    end of the name, beyond the first words that a person types (16
+    characters), from its last word back; the first words themselves only
+    where nothing else will do.  A qualifier is cut to initials only where
+    no other form fits."""
+    if qualifier is None and len(name) <= MAX_VISIBLE:
+        return name, None
+    if qualifier is not None and qualifier[0] != "district":
+        text, form = shorten_recognisably(name, qualifier)
+        if text is not None:
+            return text, form
+    names = name_forms(name)
+    qualifiers = [(0, None)] if qualifier is None else \
+        [(0, q) for q in qualifier_forms(qualifier, customary_only=True)] + \
+        [(1, q) for q in qualifier_forms(qualifier)]
+    best = None
+    for name_rank, (stage, shorter) in enumerate(names):
+        for q_rank, (degree, q) in enumerate(qualifiers):
+            if len(compose(shorter, q)) > MAX_VISIBLE:
+                continue
+            initials = q is not None and re.search(r"(^|[ ,(-])[^ ,()-]\.", q) is not None \
+                and degree == 1
+            score = (stage == 4, initials, stage, degree, name_rank, q_rank)
+            if best is None or score < best[0]:
+                best = (score, compose(shorter, q), q)
+            break
+    return (best[1], best[2]) if best else (None, None)
+
+
+def shorten_recognisably(name, qualifier):
+    """A text within 27 characters whose every name in parentheses can be
+    recognised: the name before them gives way first (beyond the words a
+    person types), then the names in them, in customary short forms or cut
+    after their first syllable, and a part that does not fit is left out.  A
+    name is never cut to a stub or to its first word, nor are the words a
+    person types.  (None, None) when nothing fits so."""
+    forms = list(qualifier_forms(qualifier, customary_only=True, recognisable=True)) + \
+        list(qualifier_forms(qualifier, recognisable=True))
+    best = None
+    # The words a person types stay whole (stage 4 shortens them).
+    for name_rank, (stage, shorter) in enumerate(f for f in name_forms(name) if f[0] < 4):
+        for q_rank, form in enumerate(forms):
+            if len(compose(shorter, form)) > MAX_VISIBLE:
+                continue
+            # The name's words cut to first sounds or initials only where
+            # no part fits otherwise.
+            score = (stage == 3, q_rank, stage, name_rank)
+            if best is None or score < best[0]:
+                best = (score, compose(shorter, form), form)
+            break
+    return (best[1], best[2]) if best else (None, None)
+
+
+def name_forms(name):
+    """(stage, form) of a name from the full one to the shortest: its words
+    beyond the typed beginning in customary short forms, then cut further,
+    then the typed words themselves."""
+    typed = typed_prefix(name)
+    head, tail = name[:len(typed) + 1], name[len(typed) + 1:]
+    forms = [(0, name)]
+    shorter = tail
+    for stage, phase in ((1, "customary"), (2, "syllable"), (3, "onset"), (3, "initial")):
+        for form in give_way(shorter, False, phase):
+            shorter = form
+            forms.append((stage, head + form))
+    whole = head + shorter
+    for phase in ("customary", "syllable", "onset", "initial"):
+        for form in give_way(whole, True, phase):
+            whole = form
+            forms.append((4, whole))
+    return forms
+
+
+def typed_prefix(name):
+    """The first words of a name that a person types to find it: whole words
+    within 16 characters (the first 16 characters of a longer first word)."""
+    if len(name) <= TYPED_PREFIX:
+        return name
+    cut = name[:TYPED_PREFIX + 1]
+    end = max(cut.rfind(" "), cut.rfind("-"))
+    return name[:end] if end > 0 else name[:TYPED_PREFIX]
+
+

@@ -1,0 +1,177 @@
+"""Look-ups over the Slovak lists that the Slovak rules and the cities'
+quarters share, and where a part's code comes from by its name."""
+
+import re
+from dataclasses import dataclass, field
+
+from catalogue import (GEONAMES_SK, GEONAMES_SK_2021, SK_MUNICIPALITIES, SK_PARTS,
+                       SK_SEVERAL_CODES, SK_STREETS)
+from names import clean, five_digits, fold_name, plausible_name, sk_district, without_remark
+from slovak_names import office_of, split_long_name
+
+
+@dataclass
+class SlovakIndex:
+    """Look-ups over the Slovak lists."""
+    keys_by_name: dict = field(default_factory=dict)     # municipality name -> its place keys
+    official_parts: dict = field(default_factory=dict)   # folded part name -> municipalities with it
+    parts_by_name: dict = field(default_factory=dict)    # folded part name -> [(municipality, district)]
+    municipality_names: set = field(default_factory=set)  # (folded name, district)
+    namesakes: dict = field(default_factory=dict)        # municipality name -> how many bear it
+    sent_to_streets: set = field(default_factory=set)    # (municipality, district) sent to the streets
+    own_codes: dict = field(default_factory=dict)        # municipality -> codes of its own rows
+    municipality_districts: dict = field(default_factory=dict)  # municipality -> districts
+    district_of: dict = field(default_factory=dict)      # name in the list -> its first district
+    single_buildings: set = field(default_factory=set)   # (town, folded street, code) of one building
+    street_codes: dict = field(default_factory=dict)     # town -> [(code, post office, street)]
+    geonames: dict = field(default_factory=dict)         # folded name -> codes, GeoNames SK
+    geonames_2021: dict = field(default_factory=dict)    # (folded name, district) -> codes, of 2021
+    referred: set = field(default_factory=set)           # (municipality, part) sent elsewhere
+    # (municipality, part, code) that the 2021 dump gives where a newer source gave the part a code
+    outranked_2021: set = field(default_factory=set)
+
+
+def index_slovak_lists(col):
+    """Look-ups over the Slovak lists that the rules use."""
+    sk = col.sk = SlovakIndex()
+    for row in col.rows[SK_PARTS]:
+        name = clean(row.part)
+        municipality = without_remark(clean(row.municipality))
+        if plausible_name(name):
+            sk.official_parts.setdefault(fold_name(name), set()).add(municipality)
+            col.list_place(name, municipality)
+            col.list_place(municipality, municipality)
+        sk.parts_by_name.setdefault(fold_name(name), []).append((municipality, row.district))
+    for row in col.rows[SK_MUNICIPALITIES]:
+        sk.district_of.setdefault(clean(row.name), row.district)
+        if " - " not in row.long_name:
+            sk.municipality_names.add((fold_name(clean(row.name)), row.district))
+            sk.namesakes[clean(row.name)] = sk.namesakes.get(clean(row.name), 0) + 1
+            if clean(row.office).startswith("Pozri"):
+                sk.sent_to_streets.add((clean(row.name), sk_district(row.district)))
+            if five_digits(row.code):
+                sk.own_codes.setdefault(clean(row.name), set()).add(five_digits(row.code))
+        municipality, part = split_long_name(row.long_name)
+        if part is None:
+            sk.municipality_districts.setdefault(municipality, set()).add(row.district)
+    for row in col.rows[SK_SEVERAL_CODES]:
+        if five_digits(row.code):
+            sk.own_codes.setdefault(clean(row.municipality).split(" - ")[0], set()).add(
+                five_digits(row.code))
+    sk.street_codes = street_codes_by_town(col)
+    sk.geonames = geonames_codes(col.rows[GEONAMES_SK])
+    sk.geonames_2021 = geonames_codes_by_district(col.rows[GEONAMES_SK_2021])
+
+
+def street_codes_by_town(col):
+    """The street list's codes of each town: [(code, post office, street)]."""
+    street_codes = {}
+    for row in col.rows[SK_STREETS]:
+        number = row.line
+        code = five_digits(row.code)
+        if code is None:
+            col.leave_out(SK_STREETS, "line %d: %s, %s (%s)" % (
+                number, clean(row.street), clean(row.town), clean(row.remark) or "no code"),
+                "street without a code (a cross-reference to another street)")
+            continue
+        if row.code.strip() != code[:3] + " " + code[3:]:
+            col.notes.append((SK_STREETS, "%s, %s %s" % (clean(row.street), clean(row.town),
+                                                         row.code), "code read as %s" % code))
+        office = office_of(col, SK_STREETS, row.office_long, row.office, row.code)
+        street_codes.setdefault(clean(row.town), []).append((code, office, clean(row.street)))
+        if SINGLE_BUILDING.fullmatch(clean(row.remark)):
+            col.sk.single_buildings.add((clean(row.town), fold_name(row.street), code))
+    return street_codes
+
+
+# A street-list remark that gives the row's code to one building only.
+SINGLE_BUILDING = re.compile(r"(súpisné )?(číslo|č\.) ?[0-9]+[A-Z]?")
+
+
+def geonames_codes(rows):
+    """A GeoNames dump's codes by place name (folded)."""
+    codes = {}
+    for row in rows:
+        code = five_digits(row.code)
+        if code is not None:
+            codes.setdefault(fold_name(clean(row.place)), set()).add(code)
+    return codes
+
+
+def geonames_codes_by_district(rows):
+    """A GeoNames dump's codes by place name (folded) and district."""
+    codes = {}
+    for row in rows:
+        code = five_digits(row.code)
+        if code is not None:
+            codes.setdefault((fold_name(clean(row.place)), sk_district(row.district)),
+                             set()).add(code)
+    return codes
+
+
+def goes_by_street(col, municipality, district):
+    """True where the street list, the newest Slovak list, gives the town's
+    codes street by street.  The street list names a town without its
+    district: of several municipalities of one name it is the one that the
+    municipality list sends there."""
+    if municipality not in col.sk.street_codes:
+        return False
+    return col.sk.namesakes.get(municipality, 0) <= 1 \
+        or (municipality, district) in col.sk.sent_to_streets
+
+
+def codes_by_name(sk, part, municipality, district, within):
+    """Codes that a source gives a part by its name, the strongest source
+    first: its own post office or a street of its name in the street list,
+    GeoNames naming it (the current dump, else the dump of 2021 in the
+    municipality's district), and last a street of its name whose code
+    serves a single building ("Radvaň", one building in Tajov's delivery
+    area).  Returns (code, source) pairs, limited to `within` (the
+    municipality's codes)."""
+    streets = sk.street_codes.get(municipality, [])
+    by_street = {(c, s) for c, o, s in streets
+                 if fold_name(part) in (fold_name(re.sub(r" [0-9]+$", "", o)) if o != municipality
+                                        else "", fold_name(s))}
+    weak = {(c, s) for c, s in by_street
+            if (municipality, fold_name(s), c) in sk.single_buildings
+            and not any(c2 == c and (municipality, fold_name(s2), c2) not in sk.single_buildings
+                        for c2, _, s2 in streets if s2 == s)}
+    earlier = sorted((c, GEONAMES_SK_2021)
+                     for c in sk.geonames_2021.get((fold_name(part), district), set()))
+    sources = [sorted({(c, SK_STREETS) for c, s in by_street - weak}),
+               sorted((c, GEONAMES_SK) for c in sk.geonames.get(fold_name(part), set())),
+               earlier,
+               sorted({(c, SK_STREETS) for c, s in weak})]
+    for rank, found in enumerate(sources):
+        found = [(c, s) for c, s in found if c in within]
+        if found:
+            if rank < 2:
+                sk.outranked_2021 |= {(municipality, part, c) for c, _ in earlier if c in within}
+            return found
+    return []
+
+
+def same_part_elsewhere(col, part, municipality, codes=None):
+    """A Slovak part of this name under another municipality, with a code of
+    the postal lists (and one of `codes`, where given)."""
+    if col.sk_parts_by_name is None:
+        col.sk_parts_by_name = {}
+        for key in sorted(col.places, key=repr):
+            place = col.places[key]
+            if place.country == "SK" and place.kind == "part":
+                col.sk_parts_by_name.setdefault(place.name, []).append(place)
+    for place in col.sk_parts_by_name.get(part, ()):
+        if place.municipality != municipality and place.codes \
+                and (codes is None or set(place.codes) & set(codes)):
+            return place
+    return None
+
+
+def codes_of_town_gone_from_street_list(col, municipality, okres):
+    """A town that the municipality list sends to the street list, which no
+    longer has it ("Senica"): the codes that GeoNames gives the town in its
+    district."""
+    district = sk_district(okres)
+    return sorted({five_digits(row.code) for row in col.rows[GEONAMES_SK]
+                   if fold_name(clean(row.place)) == fold_name(municipality)
+                   and sk_district(row.district) == district and five_digits(row.code)})

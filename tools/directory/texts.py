@@ -1,0 +1,264 @@
+"""Place texts: one row per place and code, told apart at a glance.
+
+Each rule that shapes a text is one function here or in shortening.py:
+
+- rows_by_code: a place of several parts with several codes (a town, a
+  town district, a numbered post office) shows one row per code with the
+  parts that the code serves ("Praha (Háje,Chodov,Opatov)"); the codes of the
+  part that bears the place's own name stay on its bare row.
+- plain_or_qualified: a municipality whose name no other municipality bears
+  stands plain; parts of other municipalities with that name are qualified by
+  their municipality (and its district where that name is itself ambiguous);
+  municipalities of one name by their district.
+- district_form: a district in full where the text allows, otherwise in its
+  one fixed short form.
+- shorten: a text over 27 characters gives way at its end: first its
+  qualifier, then the last words of its name, never an inner word while a
+  later one could.
+- shorten_recognisably: every name in parentheses stays readable (whole, in
+  a customary short form or cut after its first syllable); the name before
+  them gives way first, and a part that does not fit is left out.
+- with_parts: a code row of a municipality whose name others bear names its
+  district; two municipalities of one name in a district are told by their
+  post offices ("Mezholezy (pošta Kdyně)").
+"""
+import re
+
+from names import fold_name
+from order import collation_key
+from reviewed import DISTRICT_SHORT, SPLIT_CITIES
+from shortening import compose, qualifier_forms, shorten, shorten_recognisably
+
+
+def fold(text):
+    """Texts that differ only in case, blanks or hyphens fold alike."""
+    return fold_name(text)
+
+
+# ---- Which rows a place has -------------------------------------------------
+
+def is_whole(place):
+    return bool(place.parts) or bool(place.own)
+
+
+def repeats_a_part(place):
+    """A town district that is one part under the same name ("Poruba" of
+    Ostrava): the part's own rows stand for it."""
+    if place.kind != "town district" or len(place.parts) != 1 or place.own:
+        return False
+    return fold(next(iter(place.parts))) == fold(place.name)
+
+
+def rows_by_code(place, served_order):
+    """(code, served parts or None) for every row of the place: the bare row
+    carries the codes of the place's own part; each other code stands with
+    the parts it serves.  A town district named like one of its parts leaves
+    that part's codes to the part's own rows."""
+    codes = sorted(place.codes)
+    district = place.kind == "town district"
+    if not is_whole(place) or (len(codes) == 1 and not district):
+        return [(code, None) for code in codes]
+    if district and not place.own and len(place.parts) == 1:
+        return [(code, None) for code in codes]     # one part under the district's name
+    result = []
+    for code in codes:
+        served = [name for name, part_codes in place.parts.items() if code in part_codes]
+        if code in place.own:
+            if not (district and code in place.own_by_same_name):
+                result.append((code, None))
+            continue
+        if not served or (len(codes) == 1 and not place.own):
+            result.append((code, None))
+            continue
+        result.append((code, tuple(sorted(served, key=served_order(place)))))
+    return result
+
+
+def served_order(place):
+    """Parts that fewer codes serve first (they tell the code apart), then in
+    collation order."""
+    def key(name):
+        return (len(place.parts[name]), collation_key(name))
+    return key
+
+
+# ---- Plain names and qualifiers -----------------------------------------------
+
+def plain_or_qualified(places):
+    """The bare text's (name, qualifier) of every place, by key.
+
+    Qualifiers: ("district", D), ("municipality", M, D or None), ("town", T).
+    """
+    groups = {}
+    for place in places:
+        groups.setdefault(fold(place.name), []).append(place)
+    towns_by_code = {}
+    for place in places:
+        for code in place.codes:
+            counts = towns_by_code.setdefault(code, {})
+            counts[place.municipality] = counts.get(place.municipality, 0) + 1
+
+    wanted = {}
+    for members in groups.values():
+        municipalities = [p for p in members if p.kind == "municipality"]
+        if len(municipalities) == 1:
+            wanted[municipalities[0].key] = (municipalities[0].name, None)
+            continue
+        principals = [p for p in municipalities if p.principal]
+        rest = municipalities
+        if len(principals) == 1:
+            wanted[principals[0].key] = (principals[0].name, None)
+            rest = [p for p in municipalities if p is not principals[0]]
+        by_district = {}
+        for p in rest:
+            by_district.setdefault(p.district, []).append(p)
+        for district, same in by_district.items():
+            for p in same:
+                wanted[p.key] = (p.name, ("district", district))
+            if len(same) > 1:
+                # Two municipalities of one name in one district: each by the
+                # town whose post office its code belongs to.
+                for p in same:
+                    wanted[p.key] = (p.name, ("town", post_town(p, towns_by_code)))
+    by_key = {p.key: p for p in places}
+    for members in groups.values():
+        for p in members:
+            if p.kind == "municipality":
+                continue
+            whole = by_key.get(p.whole)
+            whole_qualified = whole is not None and wanted.get(whole.key, (None, None))[1] is not None
+            if p.kind == "city quarter" and p.municipality in SPLIT_CITIES \
+                    or p.kind == "numbered quarter":
+                # Boroughs of Bratislava and Košice, and numbered quarters by
+                # their own names, always say their town.
+                wanted[p.key] = (p.name, ("municipality", p.municipality, None))
+            elif len(members) == 1:
+                wanted[p.key] = (p.name, None)
+            else:
+                wanted[p.key] = (p.name, ("municipality", p.municipality,
+                                                p.district if whole_qualified else None))
+    return wanted
+
+
+def post_town(place, towns_by_code):
+    """The municipality with the most parts under the place's first code."""
+    code = min(place.codes)
+    counts = towns_by_code.get(code, {})
+    candidates = sorted((-n, town) for town, n in counts.items() if town != place.name)
+    return candidates[0][1] if candidates else code
+
+
+def with_parts(place, bare, served, clashing):
+    """The qualifier of a row by code: the parts it serves, and the district
+    where the place's name alone does not say which place it is (its bare
+    row has a qualifier) or those parts would not tell it apart."""
+    name, qualifier = bare
+    district = None
+    if qualifier is not None and (clashing or place.kind == "municipality"):
+        district = qualifier[1] if qualifier[0] == "district" else \
+            place.district if qualifier[0] == "town" else (qualifier[2] or qualifier[1])
+    return name, ("parts", tuple(part_within(part, name) for part in served), district)
+
+
+def part_within(part, whole):
+    """A part's name as it reads after its town's: "Přerov II-Předmostí" as
+    "Předmostí", "České Budějovice 3" as "3"."""
+    if not part.startswith(whole + " "):
+        return part
+    rest = part[len(whole) + 1:]
+    numbered = re.fullmatch(r"[IVXL]+-(.+)", rest)
+    return numbered.group(1) if numbered else rest
+
+
+def district_of(qualifier):
+    """The district named in a qualifier, if any."""
+    if qualifier is None:
+        return None
+    if qualifier[0] == "district":
+        return qualifier[1]
+    if qualifier[0] in ("municipality", "parts"):
+        return qualifier[2]
+    return None
+
+
+def assign_texts(places):
+    """Every row of the table: a dict with code, text, place, served parts
+    and the district form used.  Returns (rows, abbreviated places, problems)."""
+    by_key = {p.key: p for p in places}
+    places = [p for p in places if not repeats_a_part(p)]
+    bare = plain_or_qualified(places)
+    clashing = set()
+    for _ in range(3):
+        rows, problems, shortened = make_rows(places, bare, clashing)
+        owners = {}
+        for row in rows:
+            owners.setdefault(fold(row["text"]), {}).setdefault(row["place"].key, row)
+        clashes = [same for same in owners.values() if len(same) > 1]
+        if not clashes:
+            break
+        for same in clashes:
+            clashing |= set(same)
+            with_municipality = any(by_key[key].kind == "municipality" for key in same)
+            for key in same:
+                place = by_key[key]
+                if place.kind == "numbered quarter" and len(same) > 1:
+                    # Its own name and town are a municipality's text in that
+                    # district ("Kunratice (Liberec)"): the quarter stands by
+                    # its numbered name only.
+                    places = [p for p in places if p.key != key]
+                    place.dropped = "a municipality of its district bears the text"
+                    continue
+                if with_municipality and place.kind == "part" and bare[key][1] is not None \
+                        and fold(place.municipality) == fold(place.district):
+                    # A quarter of a district's town beside a municipality of
+                    # its name in that district: "Příbram-Jesenice".
+                    bare[key] = ("%s-%s" % (place.municipality, place.name), None)
+                elif place.kind != "municipality" and bare[key][1] is not None \
+                        and bare[key][1][0] == "municipality":
+                    # Parts of two municipalities of one name: by their districts.
+                    bare[key] = (place.name, ("district", place.district))
+    for same in clashes:
+        problems.append("places share a text: %s" % "; ".join(
+            "%s %s" % (r["text"], "/".join(str(k) for k in key)) for key, r in sorted(same.items())))
+    return rows, shortened, problems
+
+
+def make_rows(places, bare, clashing):
+    rows, problems, shortened = [], [], {}
+    for place in places:
+        for code, served in rows_by_code(place, served_order):
+            name, qualifier = bare[place.key] if served is None else \
+                with_parts(place, bare[place.key], served, place.key in clashing)
+            text, form = shorten(name, qualifier)
+            if served is not None and qualifier[2] is not None and place.key not in clashing \
+                    and shorten_recognisably(name, qualifier)[0] is None:
+                # The name, a part and the district do not fit together: the
+                # part tells the place apart, as far as 27 characters allow.
+                qualifier = ("parts", qualifier[1], None)
+                text, form = shorten(name, qualifier)
+                place.without_district.append(code)
+            if text is None:
+                problems.append("too long even shortened: %s %s" % (name, qualifier))
+                continue
+            uncut = compose(name, None if qualifier is None else next(qualifier_forms(qualifier)))
+            if text != uncut:
+                shortened[place.key] = True
+            district = district_of(qualifier)
+            shown = served
+            if served and form is not None:
+                parts_text = form.split(", ")[0] if qualifier[2] is not None else form
+                shown = served[:parts_text.count(",") + 1]
+            rows.append({"code": code, "text": text, "uncut": uncut, "place": place, "served": served,
+                         "shown": shown, "qualifier": qualifier, "district": district,
+                         "namesakes": bare[place.key][1] is not None,
+                         "district_form": None if district is None or form is None
+                         else district_form_in(form, district)})
+    return rows, problems, shortened
+
+
+def district_form_in(form, district):
+    """Which form of the district a qualifier text carries."""
+    for candidate in (district, DISTRICT_SHORT.get(district, district)):
+        if form == candidate or form.endswith(", " + candidate):
+            return candidate
+    return None
