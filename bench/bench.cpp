@@ -83,7 +83,7 @@ static double StartAndWait(const char* exe, LRESULT expectedCount, DriverProcess
                 return -1;
             }
         }
-        Sleep(5);
+        Sleep(5);  // the poll's own interval, short beside a start-up
     }
 }
 
@@ -142,7 +142,9 @@ static int RunStartup(int runs)
                     std::printf("startup,%d,%d,%ld,%s,%.3f,%lu,%s\n", run, variant.percent,
                                 (long)EntriesAt(variant.percent), kinds[i], ms, (unsigned long)peak, g_startEnd);
                 std::fflush(stdout);
-                Sleep(200);  // let the server and the display finish with the old window
+                // The pause between runs, deliberate: the server and the
+                // display finish with the old window before the next start.
+                Sleep(200);
             }
         }
         std::fprintf(stderr, "start-up run %d of %d done\n", run, runs);
@@ -167,7 +169,7 @@ static int RunCompare(int runs, int percent, const char* first, const char* seco
                 continue;
             }
             DriverKill(&running);
-            Sleep(200);
+            Sleep(200);  // the pause between runs, deliberate (as above)
         }
         if (run > 0 && ms[0] > 0 && ms[1] > 0)
             std::printf("compare,%s,%d,%.3f,%.3f,%.4f\n", label, run, ms[0], ms[1], ms[0] / ms[1]);
@@ -267,15 +269,15 @@ static int RunTypeahead(int count, unsigned seed, const char* exe, const char* k
         std::string text = item.substr(0, std::min(length, item.size()));
         ListUnderTest& list = lists[which];
 
-        // Tab moves the focus between the two edit fields (the only tab stops).
-        for (int tries = 0; DriverFocus(running.dialog) != list.edit; ++tries) {
-            if (tries == 4) {
-                std::fprintf(stderr, "cannot put the focus into list %d\n", which);
+        // Tab moves the focus between the two edit fields (the only tab
+        // stops): one Tab when it is in the other one, then wait for it.
+        if (DriverFocus(running.dialog) != list.edit) {
+            DriverKey(VK_TAB);
+            if (!DriverWaitFocus(running.dialog, list.edit, DRIVER_TIMEOUT)) {
+                std::fprintf(stderr, "Tab does not put the focus into list %d\n", which);
                 DriverKill(&running);
                 return failures + 1;
             }
-            DriverKey(VK_TAB);
-            Sleep(50);
         }
 
         if (!DriverClearEdit(list.combo)) {

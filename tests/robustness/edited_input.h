@@ -76,12 +76,10 @@ inline bool EditedDeliver(HWND edit, const std::string& bytes)
         EmptyClipboard();
         CloseClipboard();
     }
-    DWORD timeout = DRIVER_ANSWER_TIMEOUT * DriverTimeoutScale();
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(edit, WM_SETTEXT, 0, LPARAM(""), SMTO_NORMAL, timeout, &result))
+    if (!DriverSendAnswered(edit, WM_SETTEXT, 0, LPARAM(""), NULL, true))
         return false;
     for (unsigned char byte : bytes)
-        if (!SendMessageTimeoutA(edit, WM_CHAR, byte, 1, SMTO_NORMAL, timeout, &result))
+        if (!DriverSendAnswered(edit, WM_CHAR, byte, 1, NULL, true))
             return false;
     return true;
 }
@@ -99,7 +97,7 @@ inline bool MenuBoxesAnswer(const DriverProcess& process, std::string* why)
         *why = "the exit confirmation did not open and close";
         return false;
     }
-    PostMessageA(process.dialog, WM_COMMAND, IDM_ABOUT, 0);
+    DriverPost(process.dialog, WM_COMMAND, IDM_ABOUT, 0);
     box = DriverWaitForMessageBox(process.info.dwProcessId, kAboutCaption, NULL, DRIVER_TIMEOUT);
     if (!box || !DriverAnswerBox(box, IDOK)) {
         *why = "the About box did not open and close";

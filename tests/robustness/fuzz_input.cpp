@@ -88,7 +88,7 @@ Ask RandomAction(const DriverProcess& process, DriverRandom* random, std::string
         if (ch == 0x1B || ch == 0x0D)
             ch = 0x01;
         int field = int(DriverRandomBelow(random, 2));
-        PostMessageW(process.edits[field], WM_CHAR, ch, 1);
+        DriverPost(process.edits[field], WM_CHAR, ch, 1);
         snprintf(note, sizeof note, "char%04X>%s ", unsigned(ch), field == DRIVER_CODE ? "code" : "place");
     } else if (pick < 82) {
         std::wstring text = RandomPasteText(random);
@@ -96,7 +96,7 @@ Ask RandomAction(const DriverProcess& process, DriverRandom* random, std::string
         if (DriverRandomBelow(random, 2))
             DriverKey('V', DRIVER_CTRL);
         else
-            PostMessageW(process.edits[DriverRandomBelow(random, 2)], WM_PASTE, 0, 0);
+            DriverPost(process.edits[DriverRandomBelow(random, 2)], WM_PASTE, 0, 0);
         ++g_pastes;
         snprintf(note, sizeof note, "paste%zu ", text.size());
     } else if (pick < 92) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "DriverSupport.h"
+#include "PostalDirectory.h"
 
 namespace {
 
@@ -41,10 +42,26 @@ bool TakeLook(const DriverProcess& process, Look* look)
     return true;
 }
 
-bool SameLook(const Look& a, const Look& b)
+std::string RectText(const RECT& r)
 {
-    return EqualRect(&a.frame, &b.frame) && a.codeText == b.codeText && a.placeText == b.placeText &&
-           a.labels.pixels == b.labels.pixels;
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+// One check per part of the look: the window's place, each field's text,
+// the pixels above the fields.
+void CheckSameLook(const Look& after, const Look& before, const std::string& what)
+{
+    DriverCheckEqual(RectText(after.frame), RectText(before.frame), what + ": window place unchanged");
+    DriverCheckEqual(after.codeText, before.codeText, what + ": code field unchanged");
+    DriverCheckEqual(after.placeText, before.placeText, what + ": place field unchanged");
+    long differ = 0;
+    if (after.labels.pixels.size() == before.labels.pixels.size())
+        for (size_t i = 0; i < after.labels.pixels.size(); ++i)
+            differ += after.labels.pixels[i] != before.labels.pixels[i];
+    else
+        differ = -1;
+    DriverCheckEqualInt(differ, 0, what + ": labels unchanged (pixels differing, -1 another size)");
 }
 
 void SweepCommands(const std::string& exe, unsigned last)
@@ -55,22 +72,23 @@ void SweepCommands(const std::string& exe, unsigned last)
         return;
     }
     // Some text in both fields and a chosen item, so that a stray command that
-    // touched them would show. Posted straight to the fields: this part is
-    // set-up, not the test, and must not depend on focus under load.
-    PostMessageW(process.edits[DRIVER_PLACE], WM_CHAR, 0x017D, 1);  // Ž
-    PostMessageW(process.edits[DRIVER_CODE], WM_KEYDOWN, VK_DOWN, 1);
-    PostMessageW(process.edits[DRIVER_CODE], WM_KEYUP, VK_DOWN, 0xC0000001);
-    DriverWaitUntil(
-        [&] {
-            return !DriverWindowText(process.edits[DRIVER_CODE]).empty() &&
-                   !DriverWindowText(process.edits[DRIVER_PLACE]).empty();
-        },
-        DRIVER_ANSWER_TIMEOUT);
+    // touched them would show; a set-up that does not take ends the case.
+    HWND code = process.combos[DRIVER_CODE];
+    if (!DriverTypeInto(process.dialog, process.combos[DRIVER_PLACE], "Ž") || !DriverFocusEdit(process.dialog, code)) {
+        DriverKill(&process);
+        return;
+    }
+    DriverKey(VK_DOWN);
+    if (!DriverCheckEditText(code, DriverComboItem(code, 0), "set-up: Down chooses the first code")) {
+        DriverKill(&process);
+        return;
+    }
     DriverSettle(process);
     Look before, after;
-    bool looked = TakeLook(process, &before);
-    DriverCheck(looked && !before.codeText.empty() && !before.placeText.empty(),
-                "the window can be captured and both fields hold text");
+    if (!DriverCheck(TakeLook(process, &before), "the window can be captured")) {
+        DriverKill(&process);
+        return;
+    }
 
     unsigned posted = 0, failedPosts = 0;
     for (unsigned id = 0; id <= last; ++id) {
@@ -81,42 +99,44 @@ void SweepCommands(const std::string& exe, unsigned last)
         if (id == IDC_CODE_LIST || id == IDC_PLACE_LIST) {
             // Each list's notifications, as the control would send them.
             HWND combo = process.combos[id == IDC_CODE_LIST ? DRIVER_CODE : DRIVER_PLACE];
-            for (WORD code = 0; code <= 12; ++code)
-                if (!PostMessageA(process.dialog, WM_COMMAND, MAKEWPARAM(id, code), LPARAM(combo)))
+            for (WORD notification = 0; notification <= 12; ++notification)
+                if (!DriverPost(process.dialog, WM_COMMAND, MAKEWPARAM(id, notification), LPARAM(combo)))
                     ++failedPosts;
             lParam = LPARAM(combo);
             wParam = MAKEWPARAM(id, WORD(CBN_ERRSPACE));
         } else if (id % 7 == 0) {
             wParam = MAKEWPARAM(id, 1);  // as from an accelerator
         }
-        if (!PostMessageA(process.dialog, WM_COMMAND, wParam, lParam))
+        if (!DriverPost(process.dialog, WM_COMMAND, wParam, lParam))
             ++failedPosts;
         ++posted;
-        // Keep the queue short; wait for the program between batches.
-        if (posted % 2000 == 0 && !DriverSettle(process))
+        // Keep the queue short; wait for the program between batches. A
+        // post that fails (each is a failure of its own) ends the sweep.
+        if (failedPosts || (posted % 2000 == 0 && !DriverSettle(process)))
             break;
     }
     // High words that carry a command's identifier do not make a command.
     for (unsigned high : {unsigned(IDCANCEL), unsigned(IDM_EXIT), unsigned(IDM_ABOUT), unsigned(IDM_GUIDE)})
-        PostMessageA(process.dialog, WM_COMMAND, MAKEWPARAM(1, high), 0);
+        if (!DriverPost(process.dialog, WM_COMMAND, MAKEWPARAM(1, high), 0))
+            ++failedPosts;
     bool alive = DriverIsRunning(&process) && DriverSettle(process);
     DriverLog("  %u commands posted (low words 0..%u without 2, 2000, 2001, 2002)", posted, last);
     DriverCheckEqualInt(failedPosts, 0, "every command could be posted (failed posts)");
-    DriverCheck(alive, "the program runs after the commands");
+    if (!DriverCheck(alive, "the program runs after the commands")) {
+        DriverKill(&process);
+        return;
+    }
     // The marker is typed after every command was posted; once it is back,
     // a box a command opened would be open (and would have taken it).
-    bool markerBack = alive && DriverMarkerComesBack(process, DRIVER_PLACE);
-    DriverCheck(markerBack, "a key typed after the commands reaches the place field");
+    DriverCheck(DriverMarkerComesBack(process, DRIVER_PLACE), "a key typed after the commands reaches the place field");
     DriverCheckEqualInt(DriverOtherWindows(process).size(), 0, "no box or other window opened");
-    DriverCheck(alive && IsWindowVisible(process.dialog), "the window is still shown");
-    looked = alive && TakeLook(process, &after);
-    DriverCheck(looked && SameLook(before, after), "window place, edit fields and labels are unchanged",
-                "fields \"" + DriverShow(before.codeText) + "\", \"" + DriverShow(before.placeText) + "\" before, \"" +
-                    DriverShow(after.codeText) + "\", \"" + DriverShow(after.placeText) + "\" after");
+    DriverCheck(IsWindowVisible(process.dialog) != FALSE, "the window is still shown");
+    if (DriverCheck(TakeLook(process, &after), "the window can be captured after the commands"))
+        CheckSameLook(after, before, "after the commands");
     std::string why;
-    DriverCheck(alive && DriverListMatchesTable(process.combos[DRIVER_CODE], DRIVER_CODE, &why),
+    DriverCheck(DriverListMatchesTable(process.combos[DRIVER_CODE], DRIVER_CODE, &why),
                 "the code list still holds the table's items", why);
-    DriverCheck(alive && DriverListMatchesTable(process.combos[DRIVER_PLACE], DRIVER_PLACE, &why),
+    DriverCheck(DriverListMatchesTable(process.combos[DRIVER_PLACE], DRIVER_PLACE, &why),
                 "the place list still holds the table's items", why);
     // The commands still work afterwards: Exit with Yes ends with 2000.
     DriverCheckExit(&process, DRIVER_EXIT_EXIT_COMMAND, "after the commands");
@@ -131,23 +151,29 @@ void CommandLines(const std::string& exe)
     };
     DriverProcess process;
     Look reference;
-    bool started = DriverStartProgram(exe.c_str(), NULL, &process) && TakeLook(process, &reference);
+    bool started = DriverCheck(DriverStartProgram(exe.c_str(), NULL, &process), "the program starts without arguments", exe) &&
+                   DriverCheck(TakeLook(process, &reference), "the window without arguments can be captured");
     DriverKill(&process);
-    if (!DriverCheck(started, "the program starts without arguments", exe))
+    if (!started)
         return;
     std::vector<std::string> all(lines, lines + sizeof lines / sizeof lines[0]);
     all.push_back(std::string(30000, 'x'));
     for (const std::string& line : all) {
         std::string shown = line.size() > 40 ? std::to_string(line.size()) + " characters" : line;
-        started = DriverStartProgram(exe.c_str(), line.c_str(), &process);
+        std::string name = "command line \"" + shown + "\" opens the same window";
+        if (!DriverCheck(DriverStartProgram(exe.c_str(), line.c_str(), &process), name + ": it starts")) {
+            DriverKill(&process);
+            continue;
+        }
+        DriverCheckEqualInt(DriverOtherWindows(process).size(), 0, name + ": no other window");
         Look look;
+        if (DriverCheck(TakeLook(process, &look), name + ": it can be captured"))
+            CheckSameLook(look, reference, name);
         // Item counts only: reading every item costs about a minute under Wine
         // with the whole table, and the sweep above reads them all once.
-        bool same = started && DriverOtherWindows(process).empty() && TakeLook(process, &look) &&
-                    SameLook(reference, look) && DriverCountsMatchTable(process);
-        DriverCheck(same, "command line \"" + shown + "\" opens the same window");
-        if (started)
-            DriverCheckExit(&process, DRIVER_EXIT_ESC, "command line \"" + shown + "\"");
+        DriverCheckEqualInt(DriverComboCount(process.combos[DRIVER_CODE]), int(kPostalEntryCount), name + ": code list items");
+        DriverCheckEqualInt(DriverComboCount(process.combos[DRIVER_PLACE]), int(kPostalEntryCount), name + ": place list items");
+        DriverCheckExit(&process, DRIVER_EXIT_ESC, "command line \"" + shown + "\"");
         DriverKill(&process);
     }
 }

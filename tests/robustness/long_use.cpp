@@ -40,18 +40,18 @@ bool BoxRound(const DriverProcess& process, void (*open)(const DriverProcess&), 
 // the driver's timing, not of the program.
 void OpenAbout(const DriverProcess& process)
 {
-    PostMessageA(process.dialog, WM_COMMAND, MAKEWPARAM(IDM_ABOUT, 0), 0);
+    DriverPost(process.dialog, WM_COMMAND, MAKEWPARAM(IDM_ABOUT, 0), 0);
 }
 
 void OpenGuide(const DriverProcess& process)
 {
-    PostMessageA(process.dialog, WM_COMMAND, MAKEWPARAM(IDM_GUIDE, 0), 0);
+    DriverPost(process.dialog, WM_COMMAND, MAKEWPARAM(IDM_GUIDE, 0), 0);
 }
 
+// Esc, once the window is in front and has handled its activation.
 void AskExit(const DriverProcess& process)
 {
-    DriverActivate(process.dialog, DRIVER_TIMEOUT);
-    DriverKey(VK_ESCAPE);
+    DriverAskExit(process, DRIVER_EXIT_ESC, NULL);
 }
 
 // Scrolls a list to its end and back with its scroll bar.
@@ -59,16 +59,12 @@ bool ScrollRound(const DriverProcess& process, int which)
 {
     HWND list = process.lists[which];
     int lastTop = DriverComboLastTop(process.combos[which]);
-    DriverSend(list, WM_VSCROLL, SB_BOTTOM, 0);
-    DriverSend(list, WM_VSCROLL, SB_ENDSCROLL, 0);
+    int bottom = DriverScroll(list, SB_BOTTOM);
+    DriverScroll(list, SB_LINEUP);
+    DriverScroll(list, SB_PAGEDOWN);
+    int top = DriverScroll(list, SB_TOP);
     DriverSettle(process);
-    int bottom = int(DriverSend(list, LB_GETTOPINDEX, 0, 0, -1));
-    DriverSend(list, WM_VSCROLL, SB_LINEUP, 0);
-    DriverSend(list, WM_VSCROLL, SB_PAGEDOWN, 0);
-    DriverSend(list, WM_VSCROLL, SB_TOP, 0);
-    DriverSend(list, WM_VSCROLL, SB_ENDSCROLL, 0);
-    DriverSettle(process);
-    return bottom == lastTop && DriverSend(list, LB_GETTOPINDEX, 0, 0, -1) == 0;
+    return bottom == lastTop && top == 0;
 }
 
 // Pixels of the dialog's client area outside the two edit fields (where
@@ -175,7 +171,8 @@ int main(int argc, char** argv)
     // A leak of one object or a few hundred bytes per cycle would show as
     // hundreds of objects or hundreds of KiB; the limits leave room for the
     // platform's own caches and heap growth.
-    DriverCheck(before.gdiRead && after.gdiRead, "the GDI handle table can be read");
+    DriverCheck(before.gdiRead, "the GDI handle table can be read (after the warm-up)");
+    DriverCheck(after.gdiRead, "the GDI handle table can be read (at the end)");
     DriverCheckAtMost(after.gdi.total, before.gdi.total + 5, "GDI objects do not grow (after, before + 5)");
     DriverCheckAtMost(after.handles, before.handles + 5, "kernel handles do not grow (after, before + 5)");
     DriverCheckEqualInt(after.windows, before.windows, "windows do not grow (after, before)");

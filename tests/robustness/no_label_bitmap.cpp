@@ -7,12 +7,10 @@
 // The build without the bitmap is looked for beside this driver by default.
 #include <cstdio>
 
+#include "DriverColours.h"
 #include "DriverSupport.h"
 
 namespace {
-
-const COLORREF kGold = RGB(219, 206, 23);
-const COLORREF kVioletBlue = RGB(64, 0, 255);
 
 struct LabelLook {
     COLORREF background;  // a pixel right of the text, inside the label
@@ -32,7 +30,9 @@ bool LookAtLabels(const DriverProcess& process, LabelLook* look)
 {
     std::vector<HWND> labels = DriverChildren(process.dialog, "Static");
     DriverImage image;
-    if (labels.size() != 2 || !DriverCapture(process.dialog, false, &image))
+    // The capture shows what the window drew: wait until it has painted.
+    if (labels.size() != 2 || !DriverWaitPainted(process.dialog, DRIVER_TIMEOUT) ||
+        !DriverCapture(process.dialog, false, &image))
         return false;
     *look = LabelLook();
     COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
@@ -64,18 +64,15 @@ void CheckBuild(const std::string& exe, bool withLabelBitmap)
     DriverLog("  %s: label background %s, %ld gold and %ld dark text pixels, dialog %s", name.c_str(),
               Hex(look.background).c_str(), look.goldPixels, look.darkPixels, Hex(look.dialog).c_str());
     if (withLabelBitmap) {
-        DriverCheck(look.background == RGB(0, 0, 0) && look.goldPixels > 0, name + ": labels are gold-yellow on black",
-                    "background " + Hex(look.background) + ", " + std::to_string(look.goldPixels) + " gold pixels");
+        DriverCheckEqual(Hex(look.background), Hex(kBlack), name + ": labels are gold-yellow on black: the background");
+        DriverCheck(look.goldPixels > 0, name + ": labels are gold-yellow on black: gold text", "no gold pixel");
     } else {
         COLORREF face = GetSysColor(COLOR_3DFACE);
-        DriverCheck(look.background == face, name + ": label background is the platform's face colour",
-                    "got " + Hex(look.background) + ", expected " + Hex(face));
-        DriverCheck(look.goldPixels == 0 && look.darkPixels > 0,
-                    name + ": label text is the platform's text colour, not gold",
-                    std::to_string(look.goldPixels) + " gold, " + std::to_string(look.darkPixels) + " dark pixels");
+        DriverCheckEqual(Hex(look.background), Hex(face), name + ": label background is the platform's face colour");
+        DriverCheckEqualInt(look.goldPixels, 0, name + ": label text is the platform's text colour, not gold (gold pixels)");
+        DriverCheck(look.darkPixels > 0, name + ": label text is the platform's text colour", "no pixel of it");
     }
-    DriverCheck(look.dialog == kVioletBlue, name + ": the dialog keeps its violet-blue",
-                "got " + Hex(look.dialog) + ", expected " + Hex(kVioletBlue));
+    DriverCheckEqual(Hex(look.dialog), Hex(kViolet), name + ": the dialog keeps its violet-blue");
     DriverCheck(DriverCountsMatchTable(process), name + ": both lists hold as many items as the table");
     // It still closes the usual way.
     DriverCheckExit(&process, DRIVER_EXIT_ESC, name);

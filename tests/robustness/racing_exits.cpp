@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "DriverSupport.h"
+#include "PostalDirectory.h"
 
 namespace {
 
@@ -73,11 +74,11 @@ void RunCase(const std::string& exe, const Case& c)
     if (!DriverCheck(DriverStartProgram(exe.c_str(), NULL, &process), name + ": the program starts", exe))
         return;
     int brushesBefore = Brushes(process);
-    HWND firstBox = DriverAskExit(process, c.firstRoute, NULL);
-    HWND secondBox = firstBox ? DriverAskExit(process, c.secondRoute, firstBox) : NULL;
-    std::vector<HWND> open = DriverOtherWindows(process);
-    if (!DriverCheck(firstBox && secondBox && open.size() == 2, name + ": two confirmation boxes are open at once",
-                     std::to_string(open.size()) + " windows open")) {
+    HWND firstBox = DriverAskExit(process, c.firstRoute, NULL, name + ": the first box opens");
+    HWND secondBox = firstBox ? DriverAskExit(process, c.secondRoute, firstBox, name + ": the second box opens") : NULL;
+    if (!secondBox ||
+        !DriverCheckEqualInt(DriverOtherWindows(process).size(), 2,
+                             name + ": two confirmation boxes are open at once (windows besides the dialog)")) {
         DriverKill(&process);
         return;
     }
@@ -86,28 +87,34 @@ void RunCase(const std::string& exe, const Case& c)
     DriverCheckEqualInt(PatternBrushes(process), 2, name + ": the program's two pattern brushes with both boxes open");
     HWND order[2] = {c.secondAnsweredFirst ? secondBox : firstBox, c.secondAnsweredFirst ? firstBox : secondBox};
     int answers[2] = {c.secondAnsweredFirst ? c.second : c.first, c.secondAnsweredFirst ? c.first : c.second};
-    bool answered = DriverAnswerBox(order[0], answers[0]);
+    DriverAnswerBox(order[0], answers[0], name + ": the first answer is taken");
     // Between the two answers the process runs on with one box open. If the
     // program has taken a Yes by now, both brushes are gone, and only they.
-    bool settled = DriverIsRunning(&process) && DriverSettle(process);
     bool yesTaken = c.second == IDYES && c.secondAnsweredFirst;
-    DriverCheck(answered && settled, name + ": the first answer is taken and the program runs on");
+    if (DriverCheck(DriverIsRunning(&process), name + ": the program runs on after the first answer"))
+        DriverCheck(DriverSettle(process), name + ": the program answers after the first answer");
     DriverCheck(IsWindowVisible(order[1]) != FALSE, name + ": the other box is still open");
     if (yesTaken)
         DriverCheck(!IsWindowVisible(process.dialog), name + ": the window is gone after the Yes");
     DriverCheckEqualInt(PatternBrushes(process), yesTaken ? 0 : 2, name + ": pattern brushes after the first answer");
     DriverCheckEqualInt(Brushes(process), brushesOpen - (yesTaken ? 2 : 0), name + ": brushes after the first answer");
-    DriverCheck(DriverAnswerBox(order[1], answers[1]), name + ": the second box closes");
+    DriverAnswerBox(order[1], answers[1], name + ": the second box closes");
     DWORD code = 0;
     if (c.exitCode) {
         bool ended = DriverWaitForExit(&process, DRIVER_EXIT_TIMEOUT, &code);
         DriverCheck(ended, name + ": the program ends");
         DriverCheckEqualInt(code, c.exitCode, name + ": exit code");
     } else {
-        bool running = DriverIsRunning(&process) && DriverSettle(process) && IsWindowVisible(process.dialog);
-        bool kept = running && DriverMarkerComesBack(process, DRIVER_PLACE) && DriverOtherWindows(process).empty() &&
-                    Brushes(process) == brushesBefore && DriverCountsMatchTable(process);
-        DriverCheck(kept, name + ": the window stays open with its brushes and lists, and no box");
+        const std::string kept = name + ": the window stays open with its brushes and lists, and no box";
+        if (DriverCheck(DriverIsRunning(&process), kept + ": the program runs") &&
+            DriverCheck(DriverSettle(process), kept + ": the program answers")) {
+            DriverCheck(IsWindowVisible(process.dialog) != FALSE, kept + ": the window is shown");
+            DriverCheck(DriverMarkerComesBack(process, DRIVER_PLACE), kept + ": a key typed now reaches the place field");
+            DriverCheckEqualInt(DriverOtherWindows(process).size(), 0, kept + ": windows besides the dialog");
+            DriverCheckEqualInt(Brushes(process), brushesBefore, kept + ": brushes (as before the boxes)");
+            DriverCheckEqualInt(DriverComboCount(process.combos[DRIVER_CODE]), int(kPostalEntryCount), kept + ": code list items");
+            DriverCheckEqualInt(DriverComboCount(process.combos[DRIVER_PLACE]), int(kPostalEntryCount), kept + ": place list items");
+        }
         // and an exit asked for afterwards still works
         DriverCheckExit(&process, DRIVER_EXIT_ESC, name + ", later");
     }

@@ -39,8 +39,10 @@ int main(int argc, char** argv)
                 text += wchar_t(i % 97 == 96 ? 0x4E2D : 0x61 + i % 26);
             DriverSetClipboard(text);
         }
-        DriverActivate(process.dialog, DRIVER_TIMEOUT);
-        DriverFocusEdit(process.dialog, process.combos[field]);
+        if (!DriverFocusEdit(process.dialog, process.combos[field], "burst " + std::to_string(run) + ": the field takes the focus")) {
+            DriverKill(&process);
+            continue;
+        }
         DriverRandom random = DriverSeed(seed + run);
         unsigned long sent = 0;
         std::string tail;
@@ -50,6 +52,8 @@ int main(int argc, char** argv)
             tail += step.kind;
             if (tail.size() > 60)
                 tail.erase(0, 1);
+            // The burst's own rhythm (--pause), deliberate: no condition to
+            // wait for between keys sent as fast as they can go.
             if (pause)
                 Sleep(pause);
         }

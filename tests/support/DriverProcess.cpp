@@ -549,14 +549,17 @@ bool DriverMarkerComesBack(const DriverProcess& process, int list)
     bool came = DriverWaitEditText(combo, "#", DRIVER_TIMEOUT);
     DriverKey(VK_BACK);
     bool gone = DriverWaitEditText(combo, "", DRIVER_TIMEOUT);
-    // Setting the text makes the combo box search its list for it again,
-    // which moves the top line and ends a selection: both are put back, the
-    // selection first (it sets the same text again, without a search).
+    // The marker's keys make the combo box search its list for the field's
+    // text each time (the top line moves, a selection ends); setting the text
+    // back does not search again under Wine. The selection is put back
+    // first (it sets the same text again and brings its line into view),
+    // then the top line, on the list part itself (CB_SETTOPINDEX sent to
+    // the combo box left the top line where it was under Wine 8).
     bool restored = DriverSendAnswered(edit, WM_SETTEXT, 0, LPARAM(saved.data()));
     if (restored && before.selection >= 0 && DriverComboSelection(combo) != before.selection)
-        restored = DriverSendAnswered(combo, CB_SETCURSEL, WPARAM(before.selection), 0);
+        restored = DriverSend(combo, CB_SETCURSEL, WPARAM(before.selection), 0, CB_ERR) != CB_ERR;
     if (restored && DriverComboTopIndex(combo) != before.top)
-        restored = DriverSendAnswered(combo, CB_SETTOPINDEX, WPARAM(before.top), 0);
+        restored = DriverSend(process.lists[list], LB_SETTOPINDEX, WPARAM(before.top), 0, LB_ERR) != LB_ERR;
     // The caret at the end and nothing selected, as a person's typing leaves it.
     restored = restored && DriverSendAnswered(edit, EM_SETSEL, WPARAM(length), LPARAM(length));
     DriverListState after = DriverReadListState(combo);
