@@ -249,13 +249,13 @@ TEST(DirectoryRows, TellingRowsOfTheTable) {
         {"85101", "Bratislava 5 (Petržalka) "},     // numbered post office, by quarter
         {"85101", "Petržalka (Bratislava) "},       // borough with its city
         {"84110", "Devín (Bratislava) "},           // borough named by GeoNames
-        {"84108", "Devínska Nová Ves (Brat.) "},    // borough named by a street remark
+        {"84108", "Devínska Nová Ves"},             // borough named by a street remark, whole
         {"78901", "Zábřeh"},                        // a municipality keeps its plain name
         {"74722", "Zábřeh (Dolní Benešov) "},       // a part of that name is qualified
         {"02001", "Vieska-Bezdedov"},               // one place, as the parts list names it
         {"96501", "Žiar nad Hronom 1"},             // a post office with its own code
         {"92901", "Töböréte"},                      // a letter beyond Czech and Slovak
-        {"26231", "Příbram-Jesenice"},              // quarter of a district's town
+        {"26231", "Jesenice (město Příbram) "},     // quarter of a district's town
     };
     for (const Row& row : present) EXPECT_TRUE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
     // Rows that named a place with another place's code, or a place that
@@ -287,7 +287,7 @@ TEST(DirectoryRows, TownsAsAPersonLooksThemUp) {
         {"39811", "Albrechtice nad V. (Hladná) "},  // the town's name gives way, not the part
         {"91307", "Beckov (č. 659) "},              // a code for certain houses
         {"97405", "Radvaň"},                        // GeoNames over one building's street
-        {"39201", "Košice (Borek, Tábor) "},        // which Košice
+        {"39201", "Košice (část Borek, Tábor) "},   // which Košice; Borek is its part
         {"96001", "Kráľová (Zvolen) "},             // a part of Zvolen, named by GeoNames
     };
     for (const Row& row : present) EXPECT_TRUE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
@@ -300,6 +300,48 @@ TEST(DirectoryRows, TownsAsAPersonLooksThemUp) {
         {"39201", "Košice (Borek) "},
     };
     for (const Row& row : absent) EXPECT_FALSE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
+}
+
+// What a person meets reading the rows: each row in its country's language,
+// codes of certain houses that say so, a city's main code, no row that reads
+// as another place, one spelling per place, every code by the name.
+TEST(DirectoryRows, WhatAPersonMeets) {
+    const Row present[] = {
+        {"04001", "Košice"},                        // the code most of its streets use
+        {"04012", "Košice 12"},                     // a code of no borough, with its office
+        {"04414", "Geča (č. 107-110) "},            // a house remark kept
+        {"97401", "Polkanová (č. 1-3) "},
+        {"97634", "Riečka (ul. Nevoľné) "},         // the street the houses stand in
+        {"96681", "Dolné Hámre (niektoré č.) "},    // some of its houses ...
+        {"96661", "Dolné Hámre"},                   // ... and the rest
+        {"26231", "Jesenice (město Příbram) "},     // the town's part, found by "Jesenice"
+        {"26401", "Jesenice (Příbram) "},           // the village of the district
+        {"39470", "Černovice (Vlkosovice) "},       // not read as the district Benešov
+        {"47161", "Chlum (část Maršovice) "},       // not read as a part of Maršovice
+        {"05333", "Čierna Hora"},                   // one spelling
+        {"46606", "Jablonec nad Nisou"},            // every code by the name
+        {"95801", "Malé Bielice"},                  // the street list of 2024 holds
+    };
+    for (const Row& row : present) EXPECT_TRUE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
+    const Row absent[] = {
+        {"04012", "Košice"},
+        {"04001", "Košice (Džungľa,Kavečany) "},    // the centre's code beside outlying quarters
+        {"04414", "Geča"},
+        {"96681", "Dolné Hámre"},
+        {"39470", "Černovice (Benešov) "},
+        {"05333", "Čierná Hora"},                   // the parts list's typing error
+        {"02743", "Zemianská Dedina"},
+        {"95804", "Malé Bielice"},
+    };
+    for (const Row& row : absent) EXPECT_FALSE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
+    // The tool's Czech words never stand in a Slovak row (codes 0, 8 and 9).
+    for (std::size_t i = 0; i < kPostalEntryCount; ++i) {
+        const char first = kPostalDirectory[i].code[0];
+        if (first != '0' && first != '8' && first != '9') continue;
+        const std::string place = kPostalDirectory[i].place;
+        EXPECT_EQ(place.find("někter"), std::string::npos) << kPostalDirectory[i].code << " " << place;
+        EXPECT_EQ(place.find("někt."), std::string::npos) << kPostalDirectory[i].code << " " << place;
+    }
 }
 
 // Codes that changed in the newest lists: the current code is there, the
@@ -315,7 +357,7 @@ TEST(DirectoryRows, CodesOfTheNewestLists) {
         {"02901", "Námestovo"},                     // codes by street since 2024
         {"90501", "Senica"},                        // gone from the street list: GeoNames' code
         {"01003", "Budatín"},                       // a part the earlier GeoNames named
-        {"04022", "Dargovských hrdin. (Košice) "},  // a borough GeoNames names since 2024
+        {"04022", "Dargovských hrdinov"},           // a borough GeoNames names since 2024
     };
     for (const Row& row : present) EXPECT_TRUE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
     const Row absent[] = {

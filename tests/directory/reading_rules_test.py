@@ -18,22 +18,31 @@ import checks                               # noqa: E402
 from catalogue import read_catalogue        # noqa: E402
 from cities import HANDFUL_OF_STREETS       # noqa: E402
 from pipeline import build_entries, read_all  # noqa: E402
-from reviewed import WORD_SHORT             # noqa: E402
+from reviewed import SPLIT_CITIES, TOOL_WORDS, WORD_SHORT  # noqa: E402
+from slovak import LISTS_OF_2021            # noqa: E402
 from shortening import shorten_recognisably  # noqa: E402
 
-# Names that typing their first words cannot bring up with every code: the
-# name and the district that tells it from its namesakes need more than 27
-# characters, or a part of a district's town is written Town-Part beside a
-# municipality of its name in that district.
+# Names that, typed in full (the first 16 characters of a longer one),
+# cannot bring up every code: the name and the district that tells it from
+# its namesakes need more than 27 characters ...
 TOO_LONG_WITH_THEIR_DISTRICT = {
     "Horní Heřmanice", "Josefův Důl", "Kamenná Poruba", "Kamenný Újezd", "Králova Lhota",
     "Písková Lhota", "Zlatá Olešnice", "Čierna Lehota",
 }
-WRITTEN_TOWN_PART = {"Jesenice"}
+# ... or a row of a part, a town district or a post office cannot keep the
+# name that far, and no bare row of a municipality carries the code.
+CUT_WITHIN_16_CHARACTERS = {
+    "Bitozeves-Průmyslová zóna Triangle", "Brno-Královo Pole", "Bánovce nad Ondavou",
+    "Doupovské Hradiště", "Hněvkovice na levém břehu Vltavy", "Kysucké Nové Mesto",
+    "Kysucké Nové Mesto 1", "Nová Ves u Nového Města na Moravě", "Plzeňské Předměstí",
+    "Pražské Předměstí", "Stará Ves nad Ondřejnicí", "Staňkovice Průmyslová zóna Triangle",
+    "Zemplínska Teplica", "Čermná nad Orlicí",
+}
 # Today's figures of the rules that leave named exceptions (directory/REPORT.md
 # lists each case): a refresh that changes one changes it here, on purpose.
-RIDDLES = 55
+RIDDLES = 52
 ROWS_WITHOUT_DISTRICT = 140
+READING_AS_ANOTHER_PLACE = 29
 
 
 WHOLE = {}
@@ -74,7 +83,7 @@ class WholeTable(unittest.TestCase):
         missed = checks.names_not_reached_by_typing(
             checks.official_names(self.places), [(r["text"], r["code"]) for r in self.rows])
         self.assertEqual({name for name, _ in missed},
-                         TOO_LONG_WITH_THEIR_DISTRICT | WRITTEN_TOWN_PART)
+                         TOO_LONG_WITH_THEIR_DISTRICT | CUT_WITHIN_16_CHARACTERS)
 
     def test_municipalities_of_a_name_of_their_own_stand_plain(self):
         self.assertEqual(checks.municipalities_without_their_plain_name(self.places, self.rows), [])
@@ -121,6 +130,21 @@ class TownsAsLookedUp(unittest.TestCase):
         for text, code in which:
             place = next(r["place"] for r in self.rows if r["text"] == text and r["code"] == code)
             self.assertIn(code, place.without_district, text)
+
+    def test_a_row_speaks_its_countrys_language_and_reads_the_right_way(self):
+        self.assertEqual(checks.words_of_the_other_language(self.rows, TOOL_WORDS.rows), [])
+        part_words = [word for pair in TOOL_WORDS.rows.values() for word in pair]
+        self.assertEqual(len(checks.parentheses_read_as_another_place(
+            self.places, self.rows, part_words)), READING_AS_ANOTHER_PLACE,
+            "rows whose parentheses read as another place")
+
+    def test_one_spelling_per_place_and_the_newer_list_holds(self):
+        self.assertEqual(checks.texts_differing_only_by_accents(self.rows), [])
+        self.assertEqual(checks.parts_with_a_code_the_street_list_denies(
+            self.places, self.col.sk.street_codes, self.col.sk.single_buildings,
+            LISTS_OF_2021), [])
+        self.assertEqual(checks.city_bare_codes_beside_the_main_one(
+            self.places, self.rows, SPLIT_CITIES), [])
 
     def test_codes_of_certain_houses_and_single_buildings_stay_off(self):
         self.assertEqual(checks.house_codes_on_bare_rows(self.rows, self.col.house_codes), [])

@@ -488,6 +488,102 @@ class TownRules(unittest.TestCase):
         })
         self.assertEqual(codes_of(rows, "Radvaň"), ["97405"])
 
+class WhatAPersonMeets(unittest.TestCase):
+    """Rows that would mislead a person, each rule on a small made-up list."""
+
+    def table(self, cz_rows, sk_files=None):
+        result, table, report = run_tool(BASE_CZ + cz_rows, sk_files)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return entries(table), report
+
+    def test_house_codes_say_so_in_the_rows_language(self):
+        rows, report = self.table([], {
+            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            "1,Geča,Geča,Košice - okolie,044 10,Geča,Geča,806,KI\n"
+            "2,Geča č. 107-110,Geča č. 107-110,Košice - okolie,044 14,Čaňa,Čaňa,806,KI\n"
+            "3,Brestovec,Brestovec,Myjava,,,viď detail SČ,303,TC\n",
+            "sk-post-obce-viac-psc": "N,Obec,Okres,ID_Kraj,Kraj,PSC,Posta,Miestne_Pomenovanie,"
+                                     "Supisne_Cisla\n"
+            "1,Brestovec,Myjava,303,TC,906 06,Vrbovce,,\"531,540,552\"\n"
+            "2,Brestovec,Myjava,303,TC,907 01,Myjava,,všetky ostatné\n",
+        })
+        # A house remark taken out of a name stays in the row.
+        self.assertEqual(codes_of(rows, "Geča"), ["04410"])
+        self.assertEqual(codes_of(rows, "Geča (č. 107-110)"), ["04414"])
+        # Too many houses to show: in Slovak, as the row is Slovak.
+        self.assertEqual(codes_of(rows, "Brestovec (niektoré č.)"), ["90606"])
+        self.assertFalse([text for _, text in rows if "některá" in text or "někt." in text])
+
+    def test_a_city_by_borough_keeps_its_main_code_alone(self):
+        rows, report = self.table([], {
+            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            "1,Košice,Košice,Košice I,,,Pozri zoz.ulíc s PSČ,802,KI\n",
+            "sk-post-ulice": STREET_HEADER +
+            "".join(street("Ulica %d" % n, "040 01", "Košice 1", "Košice") for n in range(40)) +
+            street("Džungľa", "040 01", "Košice 1", "Košice") +
+            "".join(street("Cesta %d" % n, "040 12", "Košice 12", "Košice") for n in range(12)),
+        })
+        self.assertEqual(codes_of(rows, "Košice"), ["04001"])
+        self.assertEqual(texts_of(rows, "04012"), ["Košice 12"])
+        self.assertEqual(texts_of(rows, "04001"), ["Džungľa (Košice)", "Košice", "Košice 1"])
+        self.assertIn("Košice 04012 (12 streets)", report)
+
+    def test_no_row_reads_as_another_place(self):
+        rows, _ = self.table([
+            # The town Příbram with its part Jesenice, and two villages Jesenice.
+            cz_row(300, "Příbram I", "26101", 400, "Příbram", "Příbram"),
+            cz_row(301, "Jesenice", "26231", 400, "Příbram", "Příbram"),
+            cz_row(302, "Jesenice", "26401", 401, "Jesenice", "Příbram"),
+            cz_row(303, "Jesenice", "27033", 402, "Jesenice", "Rakovník"),
+            # Chlum's part Maršovice, and the municipality Maršovice with a part.
+            cz_row(310, "Chlum", "47101", 410, "Chlum", "Česká Lípa"),
+            cz_row(311, "Maršovice", "47161", 410, "Chlum", "Česká Lípa"),
+            cz_row(312, "Maršovice", "25755", 411, "Maršovice", "Benešov"),
+            cz_row(313, "Dlouhá Lhota", "25756", 411, "Maršovice", "Benešov"),
+        ])
+        self.assertEqual(codes_of(rows, "Jesenice (město Příbram)"), ["26231"])
+        self.assertEqual(codes_of(rows, "Jesenice (Příbram)"), ["26401"])
+        self.assertEqual(texts_of(rows, "47161"), ["Chlum (část Maršovice)", "Maršovice (Chlum)"])
+
+    def test_one_spelling_per_place(self):
+        rows, report = self.table([], {
+            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            "1,Nálepkovo,Nálepkovo,Gelnica,053 33,Nálepkovo,Nálepkovo,801,KI\n"
+            "2,Čierna Hora,Čierna Hora,Gelnica,053 33,Nálepkovo,Nálepkovo,801,KI\n",
+            "sk-obce-casti": SK_PARTS_HEADER +
+            "KI,Gelnica,Nálepkovo,Čierná Hora,miestna časť\n",
+            "geonames-SK": geonames_sk("053 33", "Čierna Hora", "Okres Gelnica"),
+        })
+        self.assertEqual(codes_of(rows, "Čierna Hora"), ["05333"])
+        self.assertEqual(codes_of(rows, "Čierná Hora"), [])
+        self.assertIn("\"Čierná Hora\" of the parts list goes", report)
+
+    def test_every_code_of_a_municipality_comes_up_by_its_name(self):
+        rows, _ = self.table([
+            cz_row(320, "Jablonec nad Nisou", "46601", 420, "Jablonec nad Nisou",
+                   "Jablonec nad Nisou"),
+            cz_row(321, "Vrkoslavice", "46606", 420, "Jablonec nad Nisou", "Jablonec nad Nisou"),
+        ])
+        # "Jablonec nad N. (Vrkosl.)" would not come up by "Jablonec nad Nis".
+        self.assertEqual(codes_of(rows, "Jablonec nad Nisou"), ["46601", "46606"])
+
+    def test_the_street_list_of_2024_outranks_a_code_of_2021(self):
+        rows, report = self.table([], {
+            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            "1,Partizánske,Partizánske,Partizánske,,,Pozri zoz.ulíc s PSČ,305,TC\n"
+            "2,Partizánske - Malé Bielice,Malé Bielice,Partizánske,958 04,Partizánske 1,"
+            "Partizánske 1,305,TC\n",
+            "sk-post-ulice": STREET_HEADER +
+            "".join(street("Ulica %d" % n, "958 01", "Partizánske 1", "Partizánske")
+                    for n in range(12)) +
+            street("Malé Bielice", "958 01", "Partizánske 1", "Partizánske") +
+            "".join(street("Cesta %d" % n, "958 04", "Partizánske 1", "Partizánske")
+                    for n in range(12)),
+        })
+        self.assertEqual(codes_of(rows, "Malé Bielice"), ["95801"])
+        self.assertIn("- Partizánske - Malé Bielice: lists of 2021: 95804; sk-post-ulice: the "
+                      "street Malé Bielice, 95801; the street list's codes.", report)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -24,7 +24,8 @@ from place import Place                                     # noqa: E402
 from readers import ListError, read_geonames, read_sk_streets  # noqa: E402
 from record import place_faults                             # noqa: E402
 from shortening import (district_form, first_syllable, initial, onset, shorten,  # noqa: E402
-                        typed_prefix)
+                        typed_name, typed_prefix)
+from spellings import without_accents                       # noqa: E402
 from slovak_names import certain_houses                     # noqa: E402
 
 
@@ -48,6 +49,15 @@ class Rules(unittest.TestCase):
     def test_onset_and_initial_are_the_last_resorts(self):
         self.check(onset, [(("Chřešťovice",), "Chř."), (("Ves",), None), (("N.",), None)])
         self.check(initial, [(("Lhota",), "L."), (("N.",), None), (("Aš",), None)])
+
+    def test_a_name_is_typed_in_full_or_its_first_16_characters(self):
+        self.check(typed_name, [(("Aš",), "aš"),
+                                (("Jablonec nad Nisou",), "jablonec nad nis")])
+
+    def test_spellings_that_differ_only_by_accents_fold_alike(self):
+        self.check(without_accents, [(("Čierná Hora",), "Cierna Hora"),
+                                     (("Vŕbovec",), "Vrbovec"),
+                                     (("Zemianska Dedina",), "Zemianska Dedina")])
 
     def test_typed_prefix_is_whole_words_within_16_characters(self):
         self.check(typed_prefix, [
@@ -88,7 +98,8 @@ class Rules(unittest.TestCase):
             (("Geča", "č. 107 - 110"), "č. 107-110"),
             (("Beckov", "všetky ostatné okrem čísla 659"), None),
             (("Beckov", ""), None),
-            (("Bánovce nad Ondavou", "241,248,249"), "některá č."),
+            (("Bánovce nad Ondavou", "241,248,249"), "niektoré č."),   # the list is Slovak
+            (("Dobrá Niva", "časť Kráľová"), None),                  # no house numbers at all
         ])
 
     def test_names_codes_and_districts_in_the_tables_form(self):

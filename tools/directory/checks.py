@@ -11,8 +11,9 @@ import re
 
 from catalogue import SK_STREETS
 from names import fold_name
-from shortening import typed_prefix
-from texts import part_within
+from shortening import first_syllable, typed_name
+from spellings import without_accents
+from texts import misleading_names, part_within, reads_the_wrong_way
 
 
 def row_codes_of_place(row):
@@ -62,15 +63,15 @@ def official_names(places):
 
 
 def names_not_reached_by_typing(names, table):
-    """Official names whose first words (up to 16 characters), typed into the
-    place list, bring up no row for some of their codes: [(name, codes missed)].
-    `table` is a list of (text, code)."""
+    """Official names that, typed into the place list in full (their first
+    16 characters where longer), bring up no row for some of their codes:
+    [(name, codes missed)].  `table` is a list of (text, code)."""
     texts_by_code = {}
     for text, code in table:
         texts_by_code.setdefault(code, []).append(text.casefold())
     missed = []
     for name, codes in sorted(names.items()):
-        typed = typed_prefix(name).casefold()
+        typed = typed_name(name)
         lost = sorted(code for code in codes
                       if not any(text.startswith(typed) for text in texts_by_code.get(code, ())))
         if lost:
@@ -180,10 +181,12 @@ def bare_rows_with_codes_of_a_handful_of_streets(places, rows, handful):
 
 def centre_codes_under_outlying_parts(rows):
     """Rows that name outlying parts of a town beside a code of its centre
-    ("Pardubice (Hostovice)" 53002): [(text, code)]."""
+    ("Pardubice (Hostovice)" 53002) or its main code ("Košice (Džungľa,
+    Kavečany)" 04001): [(text, code)]."""
     return sorted((row["text"], row["code"]) for row in rows
-                  if row["served"] and row["place"].centre
-                  and row["code"] in row["place"].parts[row["place"].centre])
+                  if row["served"] and (row["place"].centre
+                                        and row["code"] in row["place"].parts[row["place"].centre]
+                                        or row["code"] == row["place"].main_code))
 
 
 NUMBERED_QUARTER = r"(.+) [IVXL]+-(.+)"
@@ -230,6 +233,7 @@ def riddles_in_parentheses(rows, customary):
             continue
         inside = row["text"][row["text"].index("(") + 1:].rstrip(") ")
         pieces = inside.split(", ")[0].split(",")
+        pieces[0] = re.sub(r"^(část|časť) ", "", pieces[0])     # "Chlum (část Maršovice)"
         for piece, part in zip(pieces, shown):
             whole = part_within(part, row["place"].name)
             words, wholes = re.split(r"[ -]", piece), re.split(r"[ -]", whole)
@@ -265,3 +269,78 @@ def parts_coded_by_a_single_building(places, single_buildings):
                   for code, sources in place.codes.items()
                   if SK_STREETS in sources
                   and (place.municipality, fold_name(place.name), code) in single_buildings)
+
+
+# ---- Words, houses and spellings -------------------------------------------
+
+def words_of_the_other_language(rows, tool_words):
+    """Rows that hold one of the tool's own words (or its cut form) in the
+    language of the other country: [(text, code, word)].  `tool_words` maps
+    a meaning to its (Czech, Slovak) words."""
+    foreign = {"CZ": set(), "SK": set()}
+    for cs, sk in tool_words.values():
+        if cs == sk:
+            continue
+        for country, word in (("SK", cs), ("CZ", sk)):
+            first = word.split(" ")[0]
+            foreign[country] |= {first, first_syllable(first) or first}
+    found = []
+    for row in rows:
+        words = set(re.findall(r"[^ ,()-]+", row["text"]))
+        for word in sorted(words & foreign[row["place"].country]):
+            found.append((row["text"], row["code"], word))
+    return sorted(found)
+
+
+def parentheses_read_as_another_place(places, rows, part_words):
+    """Code rows of a municipality whose parentheses name only parts that
+    read as another municipality or a district, the wrong way round ("Chlum
+    (Maršovice)", "Černovice (Benešov)"), and that do not say "část" before
+    them: [(text, code)].  `part_words` are the tool's words for a part."""
+    misleading = misleading_names(places)
+    return sorted((row["text"], row["code"]) for row in rows
+                  if reads_the_wrong_way(row, misleading)
+                  and not row["qualifier"][1][0].startswith(tuple(w + " " for w in part_words)))
+
+
+def city_bare_codes_beside_the_main_one(places, rows, cities):
+    """Codes on the bare row of a city that stands by borough other than its
+    main code ("Košice" 04012): [(city, code)]."""
+    bare = bare_codes(rows)
+    return sorted((place.name, code) for place in places
+                  if place.name in cities and place.country == "SK" and place.kind == "municipality"
+                  for code in bare.get(id(place), ()) if code != place.main_code)
+
+
+def texts_differing_only_by_accents(rows):
+    """Two texts of one code that differ only by accents ("Čierna Hora",
+    "Čierná Hora"): [(text, text, code)]."""
+    by_code = {}
+    for row in rows:
+        by_code.setdefault(row["code"], set()).add(row["text"])
+    found = []
+    for code, texts in sorted(by_code.items()):
+        seen = {}
+        for text in sorted(texts):
+            twin = seen.setdefault(without_accents(text.casefold()), text)
+            if twin != text:
+                found.append((twin, text, code))
+    return found
+
+
+def parts_with_a_code_the_street_list_denies(places, street_codes, single_buildings, older):
+    """Parts of a town whose codes go by street with a code that only the
+    lists in `older` give, where the street list has a street of the part's
+    own name with other codes: [(part, code)]."""
+    by_key = {place.key: place for place in places}
+    found = []
+    for place in places:
+        town = by_key.get(place.whole)
+        if place.country != "SK" or place.kind != "part" or town is None:
+            continue
+        street = {code for code, _, name in street_codes.get(town.name, [])
+                  if fold_name(name) == fold_name(place.name)
+                  and (town.name, fold_name(name), code) not in single_buildings}
+        found += [(place.name, code) for code, sources in place.codes.items()
+                  if street and code not in street and set(sources) <= set(older)]
+    return sorted(found)

@@ -131,9 +131,11 @@ def read_quarters(col):
 
 def main_street_code(col, town):
     """The code that most streets of a town whose codes go by street use: the
-    code a person writes for the town.  None for Bratislava and Košice,
-    which stand by borough and post office."""
-    if town.name in SPLIT_CITIES or town.kind != "municipality":
+    code a person writes for the town.  Of a city that stands by borough and
+    post office, only a code that serves a fifth of its streets or more
+    (Košice 04001, 403 of 931); none for Bratislava, whose commonest code
+    serves 122 of 2,158."""
+    if town.kind != "municipality":
         return None
     counts = {}
     for code, _, _ in col.sk.street_codes.get(town.name, []):
@@ -141,7 +143,15 @@ def main_street_code(col, town):
             counts[code] = counts.get(code, 0) + 1
     if not counts:
         return None
-    return min(counts, key=lambda code: (-counts[code], code))
+    main = min(counts, key=lambda code: (-counts[code], code))
+    if town.name in SPLIT_CITIES and counts[main] * MAIN_CODE_SHARE < sum(counts.values()):
+        return None
+    return main
+
+
+# A city that stands by borough has a main code only where the code serves
+# at least one street in this many.
+MAIN_CODE_SHARE = 5
 
 
 # Fewer streets than this make a code of "a handful of streets": it serves
@@ -175,7 +185,7 @@ def settle_wholes(col):
 
     A town whose codes go by street keeps on its bare row its main code and
     the codes that no part of it has by name, save those of a handful of
-    streets.  A numbered post office keeps the codes of its own town (not of
+    streets; a city that stands by borough keeps its main code only.  A numbered post office keeps the codes of its own town (not of
     the villages it delivers to), each with the parts of the town that the
     code serves.
     """
@@ -185,10 +195,13 @@ def settle_wholes(col):
             towns.setdefault(place.name, []).append(place)
     street_towns = [place for key, place in sorted(col.places.items(), key=lambda item: repr(item[0]))
                     if place.street_town
-                    or place.name in SPLIT_CITIES and place.kind == "municipality"]
+                    or place.name in SPLIT_CITIES and place.kind == "municipality"
+                    and place.country == "SK"]
     for place in street_towns:
         named = set().union(*place.parts.values()) if place.parts else set()
-        place.own = set(place.codes) - named
+        # A city that stands by borough keeps its main code alone on its bare
+        # row; its other codes stand with their boroughs and post offices.
+        place.own = set() if place.name in SPLIT_CITIES else set(place.codes) - named
         place.street_counts = street_counts(col, place)
         main = main_street_code(col, place)
         place.main_code = main
@@ -220,3 +233,10 @@ def settle_wholes(col):
             col.handful_codes.append((place.name, code, counts[code]))
             del place.codes[code]
             place.own.discard(code)
+        if place.name in SPLIT_CITIES:
+            named = set().union(*place.parts.values()) if place.parts else set()
+            for code in sorted(set(place.codes) - named - place.own):
+                # "Košice" 04012: no borough's code and not the city's: it
+                # stands with its post office ("Košice 12").
+                col.office_codes.append((place.name, code, counts.get(code, 0)))
+                del place.codes[code]

@@ -16,9 +16,10 @@ from order import collation_key
 from place import Collector
 from readers import READERS
 from record import code_faults, place_faults, with_trailing_blank
-from slovak import (places_from_sk_municipalities, places_from_sk_parts,
-                    places_from_sk_several_codes, street_offices)
+from slovak import (newer_street_codes_of_parts, places_from_sk_municipalities,
+                    places_from_sk_parts, places_from_sk_several_codes, street_offices)
 from slovak_index import index_slovak_lists
+from spellings import one_spelling_per_place
 from texts import assign_texts
 
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -46,8 +47,11 @@ def read_all(folder, catalogue=None):
     places_from_sk_municipalities(col)
     places_from_sk_several_codes(col)
     places_from_sk_parts(col)
+    newer_street_codes_of_parts(col)
     read_quarters(col)
     settle_wholes(col)
+    col.twins = one_spelling_per_place(col, set(col.sk.geonames) | {
+        name for name, _ in col.sk.geonames_2021})
     return col
 
 
@@ -55,7 +59,7 @@ def build_entries(col):
     """The table rows in table order: dicts with code, stored place text and
     the place they come from; and the places whose text was shortened."""
     places = [p for _, p in sorted(col.places.items(), key=lambda item: repr(item[0]))
-              if p.codes]
+              if p.codes and not p.dropped]
     rows, shortened, problems = assign_texts(places)
     if problems:
         raise TableError("\n".join(problems))

@@ -27,6 +27,7 @@ class Place:
     parts: dict = field(default_factory=dict)
     own: set = field(default_factory=set)
     own_by_same_name: set = field(default_factory=set)  # codes of a part named like the place
+    house_codes: set = field(default_factory=set)  # codes that serve certain houses only
     whole: Optional[tuple] = None        # the key of the place this one is part of
     names_place: Optional[tuple] = None  # (name, municipality) as a list names it, where not its own
     centre: Optional[str] = None         # a Czech town's centre, whose codes stand on its bare row
@@ -58,6 +59,8 @@ class Collector:
         self.disagreements = []     # (place, older list says, newer list says, settled)
         self.house_codes = []       # (municipality key, code, houses) of the multi-code list
         self.handful_codes = []     # (town, code, streets): codes of a handful of streets
+        self.office_codes = []      # (city, code, streets): a split city's codes of no borough
+        self.twins = ([], [])       # places spelt two ways: (kept, dropped) pairs, pairs left
         self.outranked = {}         # source -> (place key, code) that a stronger source gave instead
         self.contributions = {name: {} for name in CODE_SOURCES}
 

@@ -8,8 +8,9 @@ import reviewed
 from catalogue import CODE_SOURCES, GEONAMES_CZ, GEONAMES_SK, GEONAMES_SK_2021, SK_PARTS
 from cities import HANDFUL_OF_STREETS
 from record import visible
-from reviewed import BRATISLAVA_QUARTERS, DISTRICT_SHORT, FIGURES_BEFORE, WORD_SHORT
-from shortening import typed_prefix
+from reviewed import (BRATISLAVA_QUARTERS, DISTRICT_SHORT, FIGURES_BEFORE, SPLIT_CITIES,
+                      TOOL_WORDS, WORD_SHORT)
+from slovak import LISTS_OF_2021
 
 CZECH_DIGITS = "1234567"
 
@@ -36,6 +37,17 @@ def name_part(text):
 def before(rule):
     """A rule's figure on the table before the rule was set."""
     return FIGURES_BEFORE.use(rule)[0]
+
+
+def before_tables(rules):
+    """Which tables the "Before" figures of these rules were measured on."""
+    tables = []
+    for rule in rules:
+        table_ = FIGURES_BEFORE.use(rule)[1]
+        if table_ not in tables:
+            tables.append(table_)
+    return "on the table before the rule was set (%s)" % ("the table of " + " or of ".join(
+        tables) if tables else "none")
 
 
 def natural(text):
@@ -159,7 +171,9 @@ def reading_section(col, table_rows):
     twice = checks.places_standing_twice(places)
     out = ["## How a person reads it", ""]
     out.append("Each rule of the texts, checked over the whole table by the tool "
-               "(tools/directory/checks.py), beside the same figure of the previous table.")
+               "(tools/directory/checks.py), beside its figure %s."
+               % before_tables(["several", "another", "typing", "plain", "forms", "unlisted",
+                                "twice"]))
     out.append("")
     out += table(["Rule", "Before", "Now"], [
         ["Texts with several codes although no one place that they name has all of them",
@@ -167,7 +181,8 @@ def reading_section(col, table_rows):
         ["Rows whose code the lists give to another place than the one the row names",
          before("another"), number(len(another))],
         ["Official names (municipality, part, town district, borough, numbered district or "
-         "post office) whose first words, typed, do not bring up each of their codes",
+         "post office) that, typed in full (the first 16 characters of a longer one), do not "
+         "bring up each of their codes",
          before("typing"), number(len(missed))],
         ["Municipalities of a name of their own that stand only with a qualifier",
          before("plain"), number(len(plain))],
@@ -215,9 +230,10 @@ def reading_section(col, table_rows):
                "is it cut further (listed below).")
     out.append("")
     if missed:
-        out.append("Official names that typing their first words does not bring up with every "
-                   "code (the name and what must stand beside it need more than 27 characters, "
-                   "or a part takes its town's name first beside a municipality of its name):")
+        out.append("Official names that, typed in full (the first 16 characters of a longer "
+                   "one), do not bring up every code (the name and what must stand beside it "
+                   "need more than 27 characters, or a part's row cannot keep the name so far "
+                   "and its municipality has no bare row that does):")
         out.append("")
         texts = {}
         for row in table_rows:
@@ -225,7 +241,7 @@ def reading_section(col, table_rows):
         for name, codes in missed:
             shown = sorted({t for code in codes for t in texts.get((name, code), [])})
             out.append("- \"%s\" (typed \"%s\"), %s: written %s" % (
-                name, typed_prefix(name), ", ".join(codes), quoted(shown) if shown else "under its part's rows"))
+                name, name[:16], ", ".join(codes), quoted(shown) if shown else "under its part's rows"))
         out.append("")
     borough_lines = ["%s: %s" % (city, ", ".join(b for c, b in col.boroughs_without_code if c == city))
                      for city in sorted({c for c, _ in col.boroughs_without_code})]
@@ -254,7 +270,8 @@ def towns_section(col, table_rows):
                       if source == SK_PARTS and "no source gives" in reason}, key=natural)
     out = ["## Towns as a person looks them up", ""]
     out.append("Each rule, checked over the whole table (tools/directory/checks.py), beside "
-               "the figure before it was set.")
+               "its figure %s." % before_tables(["main", "handful", "centre", "quarters", "riddles",
+                                                  "which", "houses", "building"]))
     out.append("")
     out += table(["Rule", "Before", "Now"], [
         ["Towns whose bare row lacks the code a person writes for them (a street town's main "
@@ -302,6 +319,78 @@ def towns_section(col, table_rows):
                "row (their town has several codes): %s." % (
                    "; ".join(unnamed) if unnamed else "none"))
     out.append("")
+    return out
+
+
+def meets_section(col, table_rows):
+    """What a person meets reading the rows: each rule's figure and what remains."""
+    places = [p for p in col.places.values() if p.codes]
+    words = [w for w in TOOL_WORDS.rows.values()]
+    other = checks.words_of_the_other_language(table_rows, TOOL_WORDS.rows)
+    houses = checks.house_codes_on_bare_rows(table_rows, col.house_codes)
+    city = checks.city_bare_codes_beside_the_main_one(places, table_rows, SPLIT_CITIES)
+    reversed_ = checks.parentheses_read_as_another_place(places, table_rows,
+                                                         [word for pair in words for word in pair])
+    accents = checks.texts_differing_only_by_accents(table_rows)
+    street = checks.parts_with_a_code_the_street_list_denies(
+        places, col.sk.street_codes, col.sk.single_buildings, LISTS_OF_2021)
+    out = ["## What a person meets", ""]
+    out.append("Each rule, checked over the whole table (tools/directory/checks.py), beside its "
+               "figure %s." % before_tables(["other_language", "house_remarks", "city_main",
+                                             "reversed", "accents", "street_2021"]))
+    out.append("")
+    out += table(["Rule", "Before", "Now"], [
+        ["Rows holding a word of the tool's in the other country's language (\"některá č.\" in "
+         "a Slovak row)", before("other_language"), number(len(other))],
+        ["Codes of certain houses standing as the place's own (a house remark taken out of a "
+         "name, a part's code for some of its houses)", before("house_remarks"),
+         number(len(houses))],
+        ["Codes on the bare row of a city that stands by borough, other than its main code",
+         before("city_main"), number(len(city))],
+        ["Code rows whose parentheses read as another municipality or a district",
+         before("reversed"), number(len(reversed_))],
+        ["Texts of one code that differ only by accents", before("accents"),
+         number(len(accents))],
+        ["Parts with a code of the lists of 2021 where the street list of 2024 gives the "
+         "street of their name another", before("street_2021"), number(len(street))],
+    ])
+    out.append("")
+    out.append("- The tool's own words follow the row's country: " + "; ".join(
+        "\"%s\" in a Czech row, \"%s\" in a Slovak one" % pair for pair in words if pair[0] != pair[1])
+        + ".")
+    out.append("- A code that the lists give certain houses says so (\"Geča (č. 107-110)\", "
+               "\"Riečka (ul. Nevoľné)\"); a part whose listed houses are not all of it stands "
+               "with both codes (\"Dolné Hámre\" and \"Dolné Hámre (niektoré č.)\").")
+    out.append("- A city that stands by borough keeps on its bare row only the code that a fifth "
+               "of its streets or more use (\"Košice\" 04001); its other codes of no borough stand "
+               "with their post office: %s." % (", ".join(
+                   "%s %s (%d streets)" % item for item in sorted(col.office_codes)) or "none"))
+    out.append("- A part whose name is also another municipality's (with parts of its own) or a "
+               "district's stands second where the code has another part, else with \"část\" "
+               "(\"časť\") before it where that fits (\"Chlum (část Maršovice)\"); a part of a "
+               "district's town beside a village of its name says so (\"Jesenice (město "
+               "Příbram)\").")
+    settled, left = col.twins
+    out.append("- One spelling per place: %s." % ("; ".join(
+        "\"%s\" stays, as GeoNames writes it; \"%s\" of the %s goes" % (
+            kept.name, dropped.name, "parts list" if dropped.kind == "part" else "lists")
+        for kept, dropped in settled) or "no pair"))
+    if left:
+        out.append("- Spelt two ways, and no other source decides: %s." % "; ".join(
+            "\"%s\" and \"%s\"" % (a.name, b.name) for a, b in left))
+    out.append("- Every code of a municipality stands where its name, typed in full (the first "
+               "16 characters of a longer one), brings it up: on the bare row where no row of "
+               "a part keeps the name so far (\"Jablonec nad Nisou\" 46605, 46606, 46801).")
+    out.append("")
+    for title, items in (("Rows that still read as another place (neither another part nor "
+                          "\"část\" fits)", reversed_),
+                         ("Texts of one code that differ only by accents", accents)):
+        if items:
+            out.append("%s (%d):" % (title, len(items)))
+            out.append("")
+            out += listed(["\"%s\" %s" % item if len(item) == 2 else "\"%s\", \"%s\" %s" % item
+                           for item in items])
+            out.append("")
     return out
 
 
@@ -619,6 +708,7 @@ def write_report(col, table_rows, shortened, previous, path, catalogue, sources)
     lines += disagreements_section(col)
     lines += reading_section(col, table_rows)
     lines += towns_section(col, table_rows)
+    lines += meets_section(col, table_rows)
     lines += figures(rows, shortened)
     lines += sources_section(col, rows)
     lines += left_out_section(col)

@@ -70,7 +70,7 @@ class ReviewedTable:
                 len(keys - looked))
 
 
-SK_NAME_CORRECTIONS = ReviewedTable("sk_name_corrections.csv", ["name"], ["read_as"])
+SK_NAME_CORRECTIONS = ReviewedTable("sk_name_corrections.csv", ["name"], ["read_as", "houses"])
 SK_LONG_NAME_CORRECTIONS = ReviewedTable("sk_long_name_corrections.csv", ["long_name"], ["read_as"])
 BRATISLAVA_QUARTERS = ReviewedTable("bratislava_quarters.csv", ["borough", "code"], ["reason"])
 BOROUGHS = ReviewedTable("boroughs.csv", ["city", "borough"], ["reason"])
@@ -78,9 +78,10 @@ TOWN_CENTRES = ReviewedTable("town_centres.csv", ["town"], ["centre"])
 WORD_SHORT = ReviewedTable("word_short.csv", ["word"], ["short"])
 DISTRICT_SHORT = ReviewedTable("district_short.csv", ["district"], ["short"])
 FIGURES_BEFORE = ReviewedTable("figures_before.csv", ["rule"], ["before", "table"])
+TOOL_WORDS = ReviewedTable("tool_words.csv", ["meaning"], ["cs", "sk"])
 
 ALL = [SK_NAME_CORRECTIONS, SK_LONG_NAME_CORRECTIONS, BRATISLAVA_QUARTERS, BOROUGHS, TOWN_CENTRES,
-       WORD_SHORT, DISTRICT_SHORT, FIGURES_BEFORE]
+       WORD_SHORT, DISTRICT_SHORT, FIGURES_BEFORE, TOOL_WORDS]
 
 # The two cities that stand by borough and post office, in the boroughs' file order.
 SPLIT_CITIES = tuple(dict.fromkeys(city for city, _ in BOROUGHS.keys()))
@@ -94,3 +95,9 @@ def forget_use():
     """Clears every table's counts before a build."""
     for table in ALL:
         table.looked_up, table.used, table.outranked = set(), set(), set()
+
+
+def tool_word(meaning, country):
+    """The tool's word for `meaning` in the language of a row of `country`."""
+    cs, sk = TOOL_WORDS.use(meaning)
+    return sk if country == "SK" else cs

@@ -5,7 +5,7 @@ parentheses stay readable."""
 import re
 
 from record import MAX_VISIBLE
-from reviewed import DISTRICT_SHORT, WORD_SHORT
+from reviewed import DISTRICT_SHORT, WORD_SHORT, tool_word
 
 # How far typing must reach: the first words of a name up to this many characters.
 TYPED_PREFIX = 16
@@ -128,6 +128,11 @@ def qualifier_forms(qualifier, customary_only=False, recognisable=False):
             # A point is never followed by the comma before the district.
             if not (qualifier[2] is not None and re.search(r"\.,", form)):
                 yield form
+    elif kind == "city":    # a quarter of a district's town: "město Příbram"
+        town = tool_word("town", qualifier[2])
+        yield "%s %s" % (town, qualifier[1])
+        for form in words_from_the_end(qualifier[1], False, customary_only, recognisable):
+            yield "%s %s" % (town, form)
     else:   # the post town of one of two municipalities of a name in a district
         yield "pošta " + qualifier[1]
         for form in words_from_the_end(qualifier[1], False, customary_only, recognisable):
@@ -245,6 +250,12 @@ def name_forms(name):
             whole = form
             forms.append((4, whole))
     return forms
+
+
+def typed_name(name):
+    """What a person types to find a place, case folded: its name, or the
+    first 16 characters of a longer one."""
+    return name[:TYPED_PREFIX].casefold()
 
 
 def typed_prefix(name):

@@ -10,13 +10,15 @@ names the case under "Where the lists disagree"."""
 
 import re
 
-from catalogue import GEONAMES_SK, SK_MUNICIPALITIES, SK_PARTS, SK_SEVERAL_CODES, SK_STREETS
-from names import clean, five_digits, numbered_office, plausible_name, sk_district, \
+from catalogue import (GEONAMES_SK, GEONAMES_SK_2021, SK_MUNICIPALITIES, SK_PARTS,
+                       SK_SEVERAL_CODES, SK_STREETS)
+from names import clean, five_digits, fold_name, numbered_office, plausible_name, sk_district, \
     without_remark
 from reviewed import SK_LONG_NAME_CORRECTIONS, SPLIT_CITIES
 from slovak_index import (codes_by_name, codes_of_town_gone_from_street_list, goes_by_street,
                           same_part_elsewhere)
-from slovak_names import (certain_houses, corrected, list_places_of_row, local_names, office_of,
+from slovak_names import (certain_houses, corrected, houses_in_name, list_places_of_row,
+                          local_names, office_of,
                           part_of_another, read_double_name, split_long_name)
 
 
@@ -34,6 +36,7 @@ def places_from_sk_municipalities(col):
         read_as = municipality if part is None else "%s - %s" % (municipality, part)
         if read_as != long_name and (", " in long_name or long_name in SK_LONG_NAME_CORRECTIONS):
             col.notes.append((SK_MUNICIPALITIES, long_name, "read as \"%s\"" % read_as))
+        houses = houses_in_name(municipality if part is None else part)
         if part is not None:
             part = corrected(col, SK_MUNICIPALITIES, part)
         else:
@@ -71,7 +74,11 @@ def places_from_sk_municipalities(col):
             col.add_code(target, code, SK_MUNICIPALITIES, pair)
             if target is not town:
                 col.add_code(town, code, SK_MUNICIPALITIES, pair)
-            col.add_part_code(town, None if target is town else part, code)
+            if houses is not None and target is town:
+                # "Geča č. 107-110": a code of certain houses, never the place's own.
+                code_of_certain_houses(col, town, code, houses)
+            else:
+                col.add_part_code(town, None if target is town else part, code)
             office = office_of(col, SK_MUNICIPALITIES, row.office_long,
                                row.office, row.code)
             add_office(col, office, town.district, code, SK_MUNICIPALITIES,
@@ -128,6 +135,7 @@ def codes_by_street(col, town, target, municipality, part, okres, pair, long_nam
 
 def places_from_sk_several_codes(col):
     """Municipalities with several codes, and the local names each code serves."""
+    house_parts = []        # (part, town) whose code from this list serves certain houses
     for row in col.rows[SK_SEVERAL_CODES]:
         number = row.line
         municipality = clean(row.municipality)
@@ -157,19 +165,37 @@ def places_from_sk_several_codes(col):
         names = [corrected(col, SK_SEVERAL_CODES, name)
                  for name in local_names(municipality, local_in_name, row.local_names)]
         names = [name for name in names if name != municipality]
+        houses = certain_houses(municipality, row.house_numbers)
         if not names:
-            houses = certain_houses(municipality, row.house_numbers)
             if houses is not None:
                 # More precise than the municipality list's plain row for the
-                # same code ("Bzenica" 96602).
-                col.house_codes.append((town.key, code, houses))
-                town.own.discard(code)
-            col.add_part_code(town, houses, code)
+                # same code ("Bzenica" 96602); where that row names a street
+                # ("Riečka, ulica Nevoľné"), the street says it better.
+                houses = col.sk.street_rows.get((municipality, code), houses)
+                code_of_certain_houses(col, town, code, houses)
+            else:
+                col.add_part_code(town, houses, code)
         for name in names:
             col.list_place(name, municipality)
             piece = sk_part_place(col, town, name)
             col.add_code(piece, code, SK_SEVERAL_CODES, pair)
             col.add_part_code(town, name, code)
+            if houses is not None:
+                house_parts.append((piece, town, code, houses))
+    for piece, town, house_code, houses in house_parts:
+        # A part whose listed houses are not all of it: another source gives
+        # the part another of its town's codes by name ("Dolné Hámre" 96661 in
+        # GeoNames of 2021, 96681 for its houses 818, 841 and 842 only).
+        rest = [(code, source) for code, source in codes_by_name(
+                    col.sk, piece.name, town.name, town.district, within=set(town.codes))
+                if code not in piece.codes]
+        if not rest:
+            continue
+        code_of_certain_houses(col, piece, house_code, houses)
+        for code, source in rest:
+            col.add_code(piece, code, source, (piece.name, code))
+            col.add_part_code(piece, None, code)
+            col.add_part_code(town, piece.name, code)
 
 
 def places_from_sk_parts(col):
@@ -237,6 +263,15 @@ def places_from_sk_parts(col):
             if source != SK_PARTS:
                 col.add_code(piece, code, source, (part, code))
             col.add_part_code(town, part, code)
+
+
+def code_of_certain_houses(col, town, code, houses):
+    """A code that serves only certain houses of the town ("č. 659"): it
+    stands with them, never on the town's bare row."""
+    col.house_codes.append((town.key, code, houses))
+    town.house_codes.add(code)
+    town.own.discard(code)
+    col.add_part_code(town, houses, code)
 
 
 def sk_municipality_place(col, name, okres):
@@ -344,3 +379,38 @@ def part_codes(col, town, part):
     if len(town.codes) == 1:
         return [(code, SK_PARTS) for code in town.codes]
     return codes_by_name(col.sk, part, town.name, town.district, within=set(town.codes))
+
+
+# Lists of 2021 (and GeoNames' dump of 2021): their codes yield to the street list of 2024.
+LISTS_OF_2021 = (SK_MUNICIPALITIES, SK_SEVERAL_CODES, SK_PARTS, GEONAMES_SK_2021)
+
+
+def newer_street_codes_of_parts(col):
+    """A part of a town whose codes go by street, to which only the lists of
+    2021 give a code, where the street list of 2024 has a street of the
+    part's own name with other codes ("Malé Bielice" of Partizánske: 95804
+    in 2021, the street Malé Bielice 95801 in 2024): the street list is
+    newer, so the part takes its street's codes, and the case is recorded."""
+    for key in sorted(col.places, key=repr):
+        piece = col.places[key]
+        town = col.places.get(piece.whole)
+        if piece.country != "SK" or piece.kind != "part" or town is None \
+                or not goes_by_street(col, town.name, town.district):
+            continue
+        street = {code for code, _, name in col.sk.street_codes.get(town.name, [])
+                  if fold_name(name) == fold_name(piece.name)
+                  and (town.name, fold_name(name), code) not in col.sk.single_buildings}
+        older = sorted(code for code, sources in piece.codes.items()
+                       if code not in street and set(sources) <= set(LISTS_OF_2021))
+        if not street or not older:
+            continue
+        for code in older:
+            del piece.codes[code]
+            town.parts.get(piece.name, set()).discard(code)
+        for code in sorted(street):
+            col.add_code(piece, code, SK_STREETS, (piece.name, code))
+            col.add_part_code(town, piece.name, code)
+        col.disagreements.append((
+            "%s - %s" % (town.name, piece.name), "lists of 2021: %s" % ", ".join(older),
+            "%s: the street %s, %s" % (SK_STREETS, piece.name, ", ".join(sorted(street))),
+            "the street list's codes"))

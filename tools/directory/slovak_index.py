@@ -27,6 +27,8 @@ class SlovakIndex:
     geonames: dict = field(default_factory=dict)         # folded name -> codes, GeoNames SK
     geonames_2021: dict = field(default_factory=dict)    # (folded name, district) -> codes, of 2021
     referred: set = field(default_factory=set)           # (municipality, part) sent elsewhere
+    # (municipality, code) -> "ul. Street": a municipality-list row that gives a code to one street
+    street_rows: dict = field(default_factory=dict)
     # (municipality, part, code) that the 2021 dump gives where a newer source gave the part a code
     outranked_2021: set = field(default_factory=set)
 
@@ -54,6 +56,9 @@ def index_slovak_lists(col):
         municipality, part = split_long_name(row.long_name)
         if part is None:
             sk.municipality_districts.setdefault(municipality, set()).add(row.district)
+        street = re.fullmatch(r"(.+), ulica (.+)", clean(row.long_name))
+        if street and five_digits(row.code):
+            sk.street_rows[(street.group(1), five_digits(row.code))] = "ul. " + street.group(2)
     for row in col.rows[SK_SEVERAL_CODES]:
         if five_digits(row.code):
             sk.own_codes.setdefault(clean(row.municipality).split(" - ")[0], set()).add(

@@ -7,7 +7,7 @@ from collections import namedtuple
 
 from catalogue import SK_MUNICIPALITIES
 from names import clean, fold_name, numbered_office, without_remark
-from reviewed import SK_LONG_NAME_CORRECTIONS, SK_NAME_CORRECTIONS
+from reviewed import SK_LONG_NAME_CORRECTIONS, SK_NAME_CORRECTIONS, tool_word
 
 
 def split_long_name(long_name):
@@ -34,14 +34,22 @@ def long_name_corrected(long_name):
 
 def name_corrected(name):
     """A name cut short or with a remark in it, as the reviewed table reads it."""
-    return SK_NAME_CORRECTIONS.use(name) if name in SK_NAME_CORRECTIONS else name
+    return SK_NAME_CORRECTIONS.use(name)[0] if name in SK_NAME_CORRECTIONS else name
+
+
+def houses_in_name(name):
+    """The house numbers that a correction takes out of a name ("č. 107-110"),
+    or None."""
+    return SK_NAME_CORRECTIONS.get(name, (None, ""))[1] or None
 
 
 def corrected(col, source, name):
     """name_corrected, and the correction noted for the report."""
     fixed = name_corrected(name)
     if fixed != name:
-        col.notes.append((source, name, "read as \"%s\"" % fixed))
+        houses = houses_in_name(name)
+        col.notes.append((source, name, "read as \"%s\"%s" % (
+            fixed, "" if houses is None else ", a code for the houses %s" % houses)))
     return fixed
 
 
@@ -151,12 +159,12 @@ def certain_houses(municipality, numbers):
     """The qualifier of a code that the multi-code list gives only to certain
     house numbers ("č. 659"), or None where the code serves the rest of the
     municipality ("všetky ostatné", "okrem …").  A list too long to show
-    reads "některá č."."""
+    reads "niektoré č." (the list is Slovak)."""
     text = clean(numbers).strip(" ,.")
-    if not text or re.search(r"všetky|ostatn|okrem", text):
-        return None
+    if not re.search(r"[0-9]", text) or re.search(r"všetky|ostatn|okrem", text):
+        return None     # no house numbers ("časť Kráľová"), or the rest of them
     text = re.sub(r"^(č\.|čísla|čisla|číslo)\s*", "", text)
     text = re.sub(r"\s*-\s*", "-", text)
     if re.fullmatch(r"[0-9]+(-[0-9]+)?", text) and len("%s (č. %s)" % (municipality, text)) <= 27:
         return "č. " + text
-    return "některá č."
+    return tool_word("some numbers", "SK")

@@ -25,9 +25,10 @@ Each rule that shapes a text is one function here or in shortening.py:
 import re
 
 from names import fold_name
+from record import MAX_VISIBLE
 from order import collation_key
-from reviewed import DISTRICT_SHORT, SPLIT_CITIES
-from shortening import compose, qualifier_forms, shorten, shorten_recognisably
+from reviewed import DISTRICT_SHORT, SPLIT_CITIES, tool_word
+from shortening import compose, qualifier_forms, shorten, shorten_recognisably, typed_name
 
 
 def fold(text):
@@ -82,12 +83,41 @@ def served_order(place):
     return key
 
 
+def misleading_names(places):
+    """Folded names that, in parentheses, read as another place, by
+    country: the names of municipalities that have parts ("Dlouhá Lhota
+    (Maršovice)" is a part of Maršovice) and of districts ("(Benešov)").
+    The cities with districts or boroughs are left out: "Brno (Slatina)" is
+    read as Brno's quarter whatever else bears the name."""
+    names = {"CZ": set(), "SK": set()}
+    by_key = {place.key: place for place in places}
+    cities = {(place.country, place.municipality) for place in places
+              if place.kind in ("town district", "city district", "city quarter")}
+    for place in places:
+        names[place.country].add(fold(place.district))
+        whole = by_key.get(place.whole)
+        if place.kind == "part" and whole is not None and whole.kind == "municipality":
+            names[place.country].add(fold(whole.name))
+    return {country: frozenset(found) for country, found in names.items()}, frozenset(cities)
+
+
+def reads_as_another_place(place, part, misleading):
+    """True where a part named in a municipality's parentheses reads as
+    another municipality or a district: "Chlum (Maršovice)" of Chlum, whose
+    part Maršovice is also a municipality with parts."""
+    names, cities = misleading or ({}, frozenset())
+    return place.kind == "municipality" and (place.country, place.name) not in cities \
+        and fold(part) in names.get(place.country, ()) \
+        and fold(part) not in (fold(place.name), fold(place.district))
+
+
 # ---- Plain names and qualifiers -----------------------------------------------
 
 def plain_or_qualified(places):
     """The bare text's (name, qualifier) of every place, by key.
 
-    Qualifiers: ("district", D), ("municipality", M, D or None), ("town", T).
+    Qualifiers: ("district", D), ("municipality", M, D or None), ("town", T),
+    and in assign_texts ("city", T, country) for a quarter of a district's town.
     """
     groups = {}
     for place in places:
@@ -127,7 +157,12 @@ def plain_or_qualified(places):
                 continue
             whole = by_key.get(p.whole)
             whole_qualified = whole is not None and wanted.get(whole.key, (None, None))[1] is not None
-            if p.kind == "city quarter" and p.municipality in SPLIT_CITIES \
+            if p.kind == "city quarter" and p.municipality in SPLIT_CITIES and len(members) == 1 \
+                    and len(compose(p.name, p.municipality)) > MAX_VISIBLE:
+                # A borough of a name of its own whose city does not fit
+                # beside it stands whole: "Devínska Nová Ves", not "(Brat.)".
+                wanted[p.key] = (p.name, None)
+            elif p.kind == "city quarter" and p.municipality in SPLIT_CITIES \
                     or p.kind == "numbered quarter":
                 # Boroughs of Bratislava and Košice, and numbered quarters by
                 # their own names, always say their town.
@@ -156,7 +191,7 @@ def with_parts(place, bare, served, clashing):
     district = None
     if qualifier is not None and (clashing or place.kind == "municipality"):
         district = qualifier[1] if qualifier[0] == "district" else \
-            place.district if qualifier[0] == "town" else (qualifier[2] or qualifier[1])
+            place.district if qualifier[0] in ("town", "city") else (qualifier[2] or qualifier[1])
     return name, ("parts", tuple(part_within(part, name) for part in served), district)
 
 
@@ -211,49 +246,133 @@ def assign_texts(places):
                 if with_municipality and place.kind == "part" and bare[key][1] is not None \
                         and fold(place.municipality) == fold(place.district):
                     # A quarter of a district's town beside a municipality of
-                    # its name in that district: "Příbram-Jesenice".
-                    bare[key] = ("%s-%s" % (place.municipality, place.name), None)
+                    # its name in that district: "Jesenice (město Příbram)"
+                    # beside the village "Jesenice (Příbram)".
+                    bare[key] = (place.name, ("city", place.municipality, place.country))
                 elif place.kind != "municipality" and bare[key][1] is not None \
                         and bare[key][1][0] == "municipality":
                     # Parts of two municipalities of one name: by their districts.
                     bare[key] = (place.name, ("district", place.district))
+    if reach_every_code_by_name(places, rows):
+        rows, problems, shortened = make_rows(places, bare, clashing)
     for same in clashes:
         problems.append("places share a text: %s" % "; ".join(
             "%s %s" % (r["text"], "/".join(str(k) for k in key)) for key, r in sorted(same.items())))
     return rows, shortened, problems
 
 
+def reach_every_code_by_name(places, rows):
+    """A municipality's code that no row brings up when its name is typed
+    (its first 16 characters) goes on its bare row, where that row keeps
+    the name so far ("Jablonec nad Nisou" 46605, else only under "Jablonec
+    nad N. (Kokonín)").  Codes of certain houses stay off.  Returns whether
+    a place changed."""
+    texts_by_code, bare_texts = {}, {}
+    for row in rows:
+        texts_by_code.setdefault(row["code"], []).append(row["text"].casefold())
+        if not row["served"]:
+            bare_texts.setdefault(row["place"].key, set()).add(row["text"].casefold())
+    changed = False
+    for place in places:
+        if place.kind != "municipality" or not (place.parts and place.own) \
+                or place.street_counts is not None:
+            continue    # a town whose codes go by street keeps the bare row of its own rule
+        typed = typed_name(place.name)
+        if not any(text.startswith(typed) for text in bare_texts.get(place.key, ())):
+            continue
+        for code in sorted(set(place.codes) - place.own - place.house_codes):
+            if not any(text.startswith(typed) for text in texts_by_code.get(code, ())):
+                place.own.add(code)
+                changed = True
+    return changed
+
+
 def make_rows(places, bare, clashing):
     rows, problems, shortened = [], [], {}
+    misleading = misleading_names(places)
     for place in places:
         for code, served in rows_by_code(place, served_order):
-            name, qualifier = bare[place.key] if served is None else \
-                with_parts(place, bare[place.key], served, place.key in clashing)
-            text, form = shorten(name, qualifier)
-            if served is not None and qualifier[2] is not None and place.key not in clashing \
-                    and shorten_recognisably(name, qualifier)[0] is None:
-                # The name, a part and the district do not fit together: the
-                # part tells the place apart, as far as 27 characters allow.
-                qualifier = ("parts", qualifier[1], None)
-                text, form = shorten(name, qualifier)
-                place.without_district.append(code)
-            if text is None:
-                problems.append("too long even shortened: %s %s" % (name, qualifier))
+            row = row_text(place, code, served, bare, clashing)
+            if row is not None and reads_the_wrong_way(row, misleading):
+                row = read_the_right_way(row, bare, clashing, misleading) or row
+            if row is None:
+                problems.append("too long even shortened: %s %s" % (place.name, code))
                 continue
-            uncut = compose(name, None if qualifier is None else next(qualifier_forms(qualifier)))
-            if text != uncut:
+            if row.pop("without_district"):
+                place.without_district.append(code)
+            if row["text"] != row["uncut"]:
                 shortened[place.key] = True
-            district = district_of(qualifier)
-            shown = served
-            if served and form is not None:
-                parts_text = form.split(", ")[0] if qualifier[2] is not None else form
-                shown = served[:parts_text.count(",") + 1]
-            rows.append({"code": code, "text": text, "uncut": uncut, "place": place, "served": served,
-                         "shown": shown, "qualifier": qualifier, "district": district,
-                         "namesakes": bare[place.key][1] is not None,
-                         "district_form": None if district is None or form is None
-                         else district_form_in(form, district)})
+            rows.append(row)
     return rows, problems, shortened
+
+
+def row_text(place, code, served, bare, clashing, part_word=None):
+    """The row of a place and code: its text within 27 characters and what
+    the text shows; None where nothing fits.  `part_word` ("část") stands
+    before the first part named."""
+    name, qualifier = bare[place.key] if served is None else \
+        with_parts(place, bare[place.key], served, place.key in clashing)
+    if part_word is not None:
+        qualifier = ("parts", ("%s %s" % (part_word, qualifier[1][0]),) + qualifier[1][1:],
+                     qualifier[2])
+    text, form = shorten(name, qualifier)
+    without_district = False
+    if served is not None and qualifier[2] is not None and place.key not in clashing \
+            and shorten_recognisably(name, qualifier)[0] is None:
+        # The name, a part and the district do not fit together: the
+        # part tells the place apart, as far as 27 characters allow.
+        qualifier = ("parts", qualifier[1], None)
+        text, form = shorten(name, qualifier)
+        without_district = True
+    if text is None:
+        return None
+    uncut = compose(name, None if qualifier is None else next(qualifier_forms(qualifier)))
+    district = district_of(qualifier)
+    shown = served
+    if served and form is not None:
+        parts_text = form.split(", ")[0] if qualifier[2] is not None else form
+        shown = served[:parts_text.count(",") + 1]
+    return {"code": code, "text": text, "uncut": uncut, "place": place, "served": served,
+            "shown": shown, "qualifier": qualifier, "district": district,
+            "namesakes": bare[place.key][1] is not None,
+            "district_form": None if district is None or form is None
+            else district_form_in(form, district),
+            "form": form, "without_district": without_district}
+
+
+def reads_the_wrong_way(row, misleading):
+    """A code row whose parentheses name only parts that read as another
+    place: "Chlum (Maršovice)", "Černovice (Benešov)"."""
+    return bool(row["served"]) and bool(row["shown"]) and all(
+        reads_as_another_place(row["place"], part, misleading) for part in row["shown"])
+
+
+def read_the_right_way(row, bare, clashing, misleading):
+    """The row made to read the right way: another part of the code first
+    ("Černovice (Vlkosovice)"), else the word for a part before the one it
+    names ("Chlum (část Maršovice)"); either only where the name and the
+    district stand as before and the part first named stays whole.  None
+    where neither does."""
+    place, code, served = row["place"], row["code"], row["served"]
+
+    def as_good(other, first):
+        return other is not None and other["form"] is not None \
+            and other["form"].startswith(first) \
+            and other["text"].split(" (")[0] == row["text"].split(" (")[0] \
+            and other["district_form"] == row["district_form"]
+
+    plain = [part for part in served if not reads_as_another_place(place, part, misleading)]
+    if plain:
+        other = row_text(place, code, tuple(plain) + tuple(p for p in served if p not in plain),
+                         bare, clashing)
+        if as_good(other, part_within(plain[0], place.name)) \
+                and not reads_the_wrong_way(other, misleading):
+            return other
+    word = tool_word("part", place.country)
+    marked = row_text(place, code, served, bare, clashing, part_word=word)
+    if as_good(marked, "%s %s" % (word, part_within(served[0], place.name))):
+        return marked
+    return None
 
 
 def district_form_in(form, district):
