@@ -558,6 +558,15 @@ class WhatAPersonMeets(unittest.TestCase):
         self.assertEqual(codes_of(rows, "Čierná Hora"), [])
         self.assertIn("\"Čierná Hora\" of the parts list goes", report)
 
+    def test_a_part_that_fits_stands_before_a_cut_one(self):
+        rows, _ = self.table([
+            cz_row(330, "Benešov nad Černou", "38282", 430, "Benešov nad Černou", "Český Krumlov"),
+            cz_row(331, "Černé Údolí", "38241", 430, "Benešov nad Černou", "Český Krumlov"),
+            cz_row(332, "Klení", "38241", 430, "Benešov nad Černou", "Český Krumlov"),
+        ])
+        # Not "Benešov nad Černou (Černé)", the first word of Černé Údolí.
+        self.assertIn("Benešov nad Černou (Klení)", texts_of(rows, "38241"))
+
     def test_every_code_of_a_municipality_comes_up_by_its_name(self):
         rows, _ = self.table([
             cz_row(320, "Jablonec nad Nisou", "46601", 420, "Jablonec nad Nisou",

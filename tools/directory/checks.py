@@ -11,7 +11,7 @@ import re
 
 from catalogue import SK_STREETS
 from names import fold_name
-from shortening import first_syllable, typed_name
+from shortening import first_syllable, readable_word, typed_name
 from spellings import without_accents
 from texts import misleading_names, part_within, reads_the_wrong_way
 
@@ -210,17 +210,6 @@ def numbered_quarters_not_found_by_own_name(places, rows):
             missed.append((place.name, "its own name and town are the text of a "
                                           "municipality of that district"))
     return sorted(missed)
-
-
-def readable_word(short, whole, customary):
-    """True when `short` stands for `whole` recognisably: the word itself, a
-    customary short form, or a cut that keeps at least its first syllable
-    (three letters with a vowel)."""
-    if short == whole or customary.get(whole) == short:
-        return True
-    stem = short[:-1]
-    return short.endswith(".") and whole.startswith(stem) and len(stem) >= 3 \
-        and any(c in "aáäeéěiíoóôuúůyý" for c in stem.lower())
 
 
 def riddles_in_parentheses(rows, customary):

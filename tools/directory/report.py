@@ -370,6 +370,10 @@ def meets_section(col, table_rows):
                "(\"časť\") before it where that fits (\"Chlum (část Maršovice)\"); a part of a "
                "district's town beside a village of its name says so (\"Jesenice (město "
                "Příbram)\").")
+    out.append("- A code row whose first part would be cut to a stub or its first word names "
+               "first another part of the code that stays readable (\"Dolní Poustevna (Karlín)\", "
+               "not \"(Horní)\"); a borough whose city does not fit beside it stands whole "
+               "(\"Devínska Nová Ves\").")
     settled, left = col.twins
     out.append("- One spelling per place: %s." % ("; ".join(
         "\"%s\" stays, as GeoNames writes it; \"%s\" of the %s goes" % (

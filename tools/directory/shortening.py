@@ -252,6 +252,26 @@ def name_forms(name):
     return forms
 
 
+def readable_word(short, whole, customary):
+    """True when `short` stands for `whole` recognisably: the word itself, a
+    customary short form, or a cut that keeps at least its first syllable
+    (three letters with a vowel)."""
+    if short == whole or customary.get(whole) == short:
+        return True
+    stem = short[:-1]
+    return short.endswith(".") and whole.startswith(stem) and len(stem) >= 3 \
+        and any(c in "aáäeéěiíoóôuúůyý" for c in stem.lower())
+
+
+def readable_part(piece, part):
+    """True where a part's name as a text shows it (`piece`) stays
+    recognisable word by word: whole, in a customary short form or cut after
+    its first syllable; not a stub or its first word."""
+    words, wholes = re.split(r"[ -]", piece), re.split(r"[ -]", part)
+    return len(words) == len(wholes) and all(
+        readable_word(w, full, WORD_SHORT) for w, full in zip(words, wholes))
+
+
 def typed_name(name):
     """What a person types to find a place, case folded: its name, or the
     first 16 characters of a longer one."""

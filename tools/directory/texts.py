@@ -28,7 +28,8 @@ from names import fold_name
 from record import MAX_VISIBLE
 from order import collation_key
 from reviewed import DISTRICT_SHORT, SPLIT_CITIES, tool_word
-from shortening import compose, qualifier_forms, shorten, shorten_recognisably, typed_name
+from shortening import (compose, qualifier_forms, readable_part, shorten, shorten_recognisably,
+                        typed_name)
 
 
 def fold(text):
@@ -295,6 +296,8 @@ def make_rows(places, bare, clashing):
             row = row_text(place, code, served, bare, clashing)
             if row is not None and reads_the_wrong_way(row, misleading):
                 row = read_the_right_way(row, bare, clashing, misleading) or row
+            if row is not None and served and not shows_its_first_part_whole(row):
+                row = a_part_that_fits_whole(row, bare, clashing, misleading) or row
             if row is None:
                 problems.append("too long even shortened: %s %s" % (place.name, code))
                 continue
@@ -338,6 +341,32 @@ def row_text(place, code, served, bare, clashing, part_word=None):
             "district_form": None if district is None or form is None
             else district_form_in(form, district),
             "form": form, "without_district": without_district}
+
+
+def shows_its_first_part_whole(row):
+    """True where the first part a code row names stands in it readably
+    (whole, or in a customary or first-syllable short form): not a riddle."""
+    if row["form"] is None:
+        return False
+    first = part_within(row["served"][0], row["place"].name)
+    piece = re.sub(r"^(část|časť) ", "", row["form"].split(", ")[0].split(",")[0])
+    return readable_part(piece, first)
+
+
+def a_part_that_fits_whole(row, bare, clashing, misleading):
+    """A code row whose first part is cut to a riddle ("Žďár nad Sázavou
+    (Mělk.)") names instead another part of the same code that fits ("(Radonín)"),
+    the name and the district standing as before; None where none does."""
+    place, code, served = row["place"], row["code"], row["served"]
+    for part in served[1:]:
+        other = row_text(place, code, (part,) + tuple(p for p in served if p != part),
+                         bare, clashing)
+        if other is not None and shows_its_first_part_whole(other) \
+                and other["text"].split(" (")[0] == row["text"].split(" (")[0] \
+                and other["district_form"] == row["district_form"] \
+                and not reads_the_wrong_way(other, misleading):
+            return other
+    return None
 
 
 def reads_the_wrong_way(row, misleading):
