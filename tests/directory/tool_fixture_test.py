@@ -567,6 +567,16 @@ class WhatAPersonMeets(unittest.TestCase):
         # Not "Benešov nad Černou (Černé)", the first word of Černé Údolí.
         self.assertIn("Benešov nad Černou (Klení)", texts_of(rows, "38241"))
 
+    def test_a_town_district_whose_parts_do_not_fit_stands_whole(self):
+        rows, _ = self.table([
+            cz_row(340, "Moravská Ostrava", "70200", 440, "Ostrava", "Ostrava-město",
+                   "Moravská Ostrava a Přívoz"),
+            cz_row(341, "Přívoz", "70300", 440, "Ostrava", "Ostrava-město",
+                   "Moravská Ostrava a Přívoz"),
+        ])
+        self.assertEqual(codes_of(rows, "Moravská Ostrava a Přívoz"), ["70200", "70300"])
+        self.assertFalse([t for _, t in rows if t.startswith("Moravská Ostrava a P.")])
+
     def test_every_code_of_a_municipality_comes_up_by_its_name(self):
         rows, _ = self.table([
             cz_row(320, "Jablonec nad Nisou", "46601", 420, "Jablonec nad Nisou",

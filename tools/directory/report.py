@@ -372,8 +372,9 @@ def meets_section(col, table_rows):
                "Příbram)\").")
     out.append("- A code row whose first part would be cut to a stub or its first word names "
                "first another part of the code that stays readable (\"Dolní Poustevna (Karlín)\", "
-               "not \"(Horní)\"); a borough whose city does not fit beside it stands whole "
-               "(\"Devínska Nová Ves\").")
+               "not \"(Horní)\"); a town district whose parts do not fit beside its name stands by "
+               "its whole name with all its codes (\"Moravská Ostrava a Přívoz\"); a borough "
+               "whose city does not fit beside it stands whole (\"Devínska Nová Ves\").")
     settled, left = col.twins
     out.append("- One spelling per place: %s." % ("; ".join(
         "\"%s\" stays, as GeoNames writes it; \"%s\" of the %s goes" % (

@@ -297,7 +297,8 @@ def make_rows(places, bare, clashing):
             if row is not None and reads_the_wrong_way(row, misleading):
                 row = read_the_right_way(row, bare, clashing, misleading) or row
             if row is not None and served and not shows_its_first_part_whole(row):
-                row = a_part_that_fits_whole(row, bare, clashing, misleading) or row
+                row = a_part_that_fits_whole(row, bare, clashing, misleading) \
+                    or district_by_its_whole_name(row, bare, clashing) or row
             if row is None:
                 problems.append("too long even shortened: %s %s" % (place.name, code))
                 continue
@@ -354,8 +355,8 @@ def shows_its_first_part_whole(row):
 
 
 def a_part_that_fits_whole(row, bare, clashing, misleading):
-    """A code row whose first part is cut to a riddle ("Žďár nad Sázavou
-    (Mělk.)") names instead another part of the same code that fits ("(Radonín)"),
+    """A code row whose first part is cut to a riddle ("Dolní Poustevna
+    (Horní)") names instead another part of the same code that fits ("(Karlín)"),
     the name and the district standing as before; None where none does."""
     place, code, served = row["place"], row["code"], row["served"]
     for part in served[1:]:
@@ -367,6 +368,21 @@ def a_part_that_fits_whole(row, bare, clashing, misleading):
                 and not reads_the_wrong_way(other, misleading):
             return other
     return None
+
+
+def district_by_its_whole_name(row, bare, clashing):
+    """A town district whose parts do not fit beside its name ("Moravská
+    Ostrava a P. (Mo.)") stands by its whole name, which carries all its
+    codes ("Moravská Ostrava a Přívoz"); None where the name does not fit
+    whole either."""
+    place = row["place"]
+    if place.kind != "town district":
+        return None
+    whole = row_text(place, row["code"], None, bare, clashing)
+    if whole is None or whole["text"] != bare[place.key][0]:
+        return None
+    place.own.add(row["code"])
+    return whole
 
 
 def reads_the_wrong_way(row, misleading):
