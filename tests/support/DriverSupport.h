@@ -33,14 +33,15 @@
 //   the program has handled everything before: DriverMarkerComesBack.
 // - Drivers act on the program only through the verbs here: start
 //   (DriverStartProgram), wait (DriverWaitUntil and the DriverWait...
-//   helpers), activate, click, scroll, type, open a menu, ask for the exit,
-//   answer a box, set a window's state, send and post a message. Each verb
-//   waits for the condition that makes its action land; when that never
-//   comes it records a failure at the caller's file and line ("FAIL
-//   file:line name: why") and returns false (or NULL, -1). `name` names the
-//   case on that line; without it the verb's own description stands. A verb
-//   given a name counts as a passed check when it lands, one without counts
-//   nothing.
+//   helpers), activate, click, scroll, type, choose a menu item, ask for the
+//   exit, answer a box, set a window's state, post and send a message. Each
+//   waits for the condition that makes its action land. Start and send
+//   (DriverSendAnswered, DriverSend) hand back what they got for the
+//   caller's check; every other verb, when its condition never comes,
+//   records a failure at the caller's file and line ("FAIL file:line name:
+//   why") and returns false (or NULL, -1). `name` names the case on that
+//   line; without it the verb's own description stands. A verb given a name
+//   counts as a passed check when it lands, one without counts nothing.
 // - Under Wine (8.0) these do not work on another process's windows, so
 //   the helpers avoid them: MapDialogRect (fails, rectangle unchanged; use
 //   DriverDialogBaseUnits), GetMenuItemCount / GetMenuItemInfo on GetMenu()
