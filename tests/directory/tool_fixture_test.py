@@ -396,13 +396,17 @@ class WhatChanged(unittest.TestCase):
         self.assertIn("- Kunratice u Cvikova 47155", report)
 
 
-class TownRules(unittest.TestCase):
-    """How towns are looked up, each rule on a small made-up list."""
+class OnTheBaseLists:
+    """Runs the tool on the base lists with more rows."""
 
     def table(self, cz_rows, sk_files=None):
         result, table, report = run_tool(BASE_CZ + cz_rows, sk_files)
         self.assertEqual(result.returncode, 0, result.stderr)
         return entries(table), report
+
+
+class TownRules(OnTheBaseLists, unittest.TestCase):
+    """How towns are looked up, each rule on a small made-up list."""
 
     def test_a_towns_bare_row_carries_the_code_a_person_writes(self):
         rows, _ = self.table([
@@ -488,13 +492,8 @@ class TownRules(unittest.TestCase):
         })
         self.assertEqual(codes_of(rows, "Radvaň"), ["97405"])
 
-class WhatAPersonMeets(unittest.TestCase):
+class WhatAPersonMeets(OnTheBaseLists, unittest.TestCase):
     """Rows that would mislead a person, each rule on a small made-up list."""
-
-    def table(self, cz_rows, sk_files=None):
-        result, table, report = run_tool(BASE_CZ + cz_rows, sk_files)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        return entries(table), report
 
     def test_house_codes_say_so_in_the_rows_language(self):
         rows, report = self.table([], {
