@@ -7,6 +7,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${1:-$root/build}
-shift || true
+shift $(( $# > 0 ))
 exec "$root/cmake/run-wine.sh" "$out/win64" "$out/win64/tests/robustness/robust_fuzz_input.exe" \
     "$out/win64/orvenda.exe" "$@" --sequences=10000
