@@ -107,8 +107,11 @@ deadline=$((SECONDS + 60 * scale))
 while [ "$SECONDS" -lt "$deadline" ]; do
     sleep 1
     import -window "$id" "$work/b.png"
-    differ=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || :)
-    if [ "${differ%% *}" -le 40 ] 2>/dev/null; then settled=1; break; fi
+    # compare: 0 alike, 1 different, 2 could not compare.
+    rc=0
+    differ=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1) || rc=$?
+    if [ "$rc" -gt 1 ]; then echo "screenshot: compare failed: $differ" >&2; exit 1; fi
+    if awk -v d="${differ%% *}" 'BEGIN { exit !(d + 0 <= 40) }'; then settled=1; break; fi
     mv "$work/b.png" "$work/a.png"
 done
 [ "$settled" = 1 ] || { echo "screenshot: the window did not settle within $((60 * scale)) s" >&2; exit 1; }
