@@ -18,8 +18,8 @@ from reviewed import SK_LONG_NAME_CORRECTIONS, SPLIT_CITIES
 from slovak_index import (codes_by_name, codes_of_town_gone_from_street_list, goes_by_street,
                           same_part_elsewhere)
 from slovak_names import (certain_houses, corrected, houses_in_name, list_places_of_row,
-                          local_names, office_of,
-                          part_of_another, read_double_name, split_long_name)
+                          local_names, office_of, part_of_another, read_double_name,
+                          split_long_name)
 
 
 def places_from_sk_municipalities(col):
@@ -135,7 +135,7 @@ def codes_by_street(col, town, target, municipality, part, okres, pair, long_nam
 
 def places_from_sk_several_codes(col):
     """Municipalities with several codes, and the local names each code serves."""
-    house_parts = []        # (part, town) whose code from this list serves certain houses
+    house_parts = []        # (part, town, code, houses): a part's code for certain houses
     for row in col.rows[SK_SEVERAL_CODES]:
         number = row.line
         municipality = clean(row.municipality)
