@@ -321,6 +321,8 @@ TEST(DirectoryRows, WhatAPersonMeets) {
         {"05333", "Čierna Hora"},                   // one spelling
         {"46606", "Jablonec nad Nisou"},            // every code by the name
         {"95801", "Malé Bielice"},                  // the street list of 2024 holds
+        {"05985", "Vysoké Tatry (Štrb. Pleso) "},   // customary short forms, not a stub
+        {"40007", "Ústí nad Labem (Kr. Březno) "},
     };
     for (const Row& row : present) EXPECT_TRUE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
     const Row absent[] = {
@@ -332,6 +334,8 @@ TEST(DirectoryRows, WhatAPersonMeets) {
         {"05333", "Čierná Hora"},                   // the parts list's typing error
         {"02743", "Zemianská Dedina"},
         {"95804", "Malé Bielice"},
+        {"05985", "Vysoké Tatry (Štrbské) "},
+        {"40007", "Ústí nad Labem (Krásné) "},
     };
     for (const Row& row : absent) EXPECT_FALSE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
     // The tool's Czech words never stand in a Slovak row (codes 0, 8 and 9).

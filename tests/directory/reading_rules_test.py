@@ -40,7 +40,7 @@ CUT_WITHIN_16_CHARACTERS = {
 }
 # Today's figures of the rules that leave named exceptions (directory/REPORT.md
 # lists each case): a refresh that changes one changes it here, on purpose.
-RIDDLES = 32
+RIDDLES = 30
 ROWS_WITHOUT_DISTRICT = 140
 READING_AS_ANOTHER_PLACE = 29
 

@@ -83,6 +83,9 @@ class Rules(unittest.TestCase):
             (("Albrechtice nad Vltavou", ("parts", ("Chlumec", "Jehnědno"), None)),
              ("Albrechtice nad V. (Chlum.)", "Chlum.")),
             (("Košice", ("parts", ("Borek",), "Tábor")), ("Košice (Borek, Tábor)", "Borek, Tábor")),
+            # A part in its customary short form rather than cut to its first word.
+            (("Vysoké Tatry", ("parts", ("Štrbské Pleso",), None)),
+             ("Vysoké Tatry (Štrb. Pleso)", "Štrb. Pleso")),
         ])
 
     def test_district_form_is_in_full_or_its_one_short_form(self):
