@@ -30,10 +30,10 @@ def read_quarters(col):
     GeoNames names most quarters with their codes ("Devín", or since 2024
     "Bratislava-Devín"); the street list's remarks name a few more
     ("Devínska Nová Ves" beside a street of 841 08), and a street of the
-    borough's own name others ("Lorinčík"); the rest of Bratislava's come
-    from the tool's reviewed table.  Only codes that the
-    street list gives for the city are taken; a borough that no source gives
-    a code is named in the report.
+    borough's own name others ("Lorinčík"); the tool's reviewed table gives
+    the rest of Bratislava's.  Only codes that the street list gives for the
+    city are taken; a borough that no source gives a code is named in the
+    report.
     """
     street_codes = col.sk.street_codes
     city_codes = {city: {code for code, _, _ in street_codes.get(city, [])} for city in SPLIT_CITIES}
@@ -129,6 +129,11 @@ def read_quarters(col):
                     col.add_part_code(whole, place.name, code)
 
 
+# A city that stands by borough has a main code only where the code serves
+# at least one street in this many.
+MAIN_CODE_SHARE = 5
+
+
 def main_street_code(col, town):
     """The code that most streets of a town whose codes go by street use: the
     code a person writes for the town.  Of a city that stands by borough and
@@ -147,11 +152,6 @@ def main_street_code(col, town):
     if town.name in SPLIT_CITIES and counts[main] * MAIN_CODE_SHARE < sum(counts.values()):
         return None
     return main
-
-
-# A city that stands by borough has a main code only where the code serves
-# at least one street in this many.
-MAIN_CODE_SHARE = 5
 
 
 # Fewer streets than this make a code of "a handful of streets": it serves
@@ -185,9 +185,10 @@ def settle_wholes(col):
 
     A town whose codes go by street keeps on its bare row its main code and
     the codes that no part of it has by name, save those of a handful of
-    streets; a city that stands by borough keeps its main code only.  A numbered post office keeps the codes of its own town (not of
-    the villages it delivers to), each with the parts of the town that the
-    code serves.
+    streets; a city that stands by borough keeps its main code only.  A
+    numbered post office keeps the codes of its own town (not of the
+    villages it delivers to), each with the parts of the town that the code
+    serves.
     """
     towns = {}
     for place in col.places.values():

@@ -350,8 +350,18 @@ def shows_its_first_part_whole(row):
     if row["form"] is None:
         return False
     first = part_within(row["served"][0], row["place"].name)
-    piece = re.sub(r"^(část|časť) ", "", row["form"].split(", ")[0].split(",")[0])
+    piece = row["form"].split(", ")[0].split(",")[0]
+    word = tool_word("part", row["place"].country) + " "
+    if piece.startswith(word):
+        piece = piece[len(word):]
     return readable_part(piece, first)
+
+
+def stands_as_before(other, row):
+    """True where another form of a row keeps the row's name before the
+    parentheses and its district's form: only the parts it names differ."""
+    return other["text"].split(" (")[0] == row["text"].split(" (")[0] \
+        and other["district_form"] == row["district_form"]
 
 
 def a_part_that_fits_whole(row, bare, clashing, misleading):
@@ -363,9 +373,7 @@ def a_part_that_fits_whole(row, bare, clashing, misleading):
         other = row_text(place, code, (part,) + tuple(p for p in served if p != part),
                          bare, clashing)
         if other is not None and shows_its_first_part_whole(other) \
-                and other["text"].split(" (")[0] == row["text"].split(" (")[0] \
-                and other["district_form"] == row["district_form"] \
-                and not reads_the_wrong_way(other, misleading):
+                and stands_as_before(other, row) and not reads_the_wrong_way(other, misleading):
             return other
     return None
 
@@ -402,9 +410,7 @@ def read_the_right_way(row, bare, clashing, misleading):
 
     def as_good(other, first):
         return other is not None and other["form"] is not None \
-            and other["form"].startswith(first) \
-            and other["text"].split(" (")[0] == row["text"].split(" (")[0] \
-            and other["district_form"] == row["district_form"]
+            and other["form"].startswith(first) and stands_as_before(other, row)
 
     plain = [part for part in served if not reads_as_another_place(place, part, misleading)]
     if plain:
