@@ -10,6 +10,7 @@ from cities import HANDFUL_OF_STREETS
 from record import visible
 from reviewed import (BRATISLAVA_QUARTERS, DISTRICT_SHORT, FIGURES_BEFORE, SPLIT_CITIES,
                       TOOL_WORDS, WORD_SHORT)
+from shortening import TYPED_PREFIX
 from slovak import LISTS_OF_2021
 
 CZECH_DIGITS = "1234567"
@@ -241,7 +242,7 @@ def reading_section(col, table_rows):
         for name, codes in missed:
             shown = sorted({t for code in codes for t in texts.get((name, code), [])})
             out.append("- \"%s\" (typed \"%s\"), %s: written %s" % (
-                name, name[:16], ", ".join(codes), quoted(shown) if shown else "under its part's rows"))
+                name, name[:TYPED_PREFIX], ", ".join(codes), quoted(shown) if shown else "under its part's rows"))
         out.append("")
     borough_lines = ["%s: %s" % (city, ", ".join(b for c, b in col.boroughs_without_code if c == city))
                      for city in sorted({c for c, _ in col.boroughs_without_code})]
@@ -325,7 +326,7 @@ def towns_section(col, table_rows):
 def meets_section(col, table_rows):
     """What a person meets reading the rows: each rule's figure and what remains."""
     places = [p for p in col.places.values() if p.codes]
-    words = [w for w in TOOL_WORDS.rows.values()]
+    words = list(TOOL_WORDS.rows.values())
     other = checks.words_of_the_other_language(table_rows, TOOL_WORDS.rows)
     houses = checks.house_codes_on_bare_rows(table_rows, col.house_codes)
     city = checks.city_bare_codes_beside_the_main_one(places, table_rows, SPLIT_CITIES)
