@@ -132,13 +132,7 @@ void CheckBoxes()
     if (!StartProgram(NULL, &process))
         return;
     // Some state to see kept: text in one list, a choice in the other.
-    HWND code = process.combos[DRIVER_CODE];
-    if (!DriverTypeInto(process.dialog, process.combos[DRIVER_PLACE], "B") || !DriverFocusEdit(process.dialog, code)) {
-        DriverKill(&process);
-        return;
-    }
-    DriverKey(VK_DOWN);
-    if (!DriverCheckEditText(code, DriverComboItem(code, 0), "Down chooses the first code")) {
+    if (!DriverChooseCode(process, "B", 0, "Down chooses the first code")) {
         DriverKill(&process);
         return;
     }

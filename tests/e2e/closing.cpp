@@ -88,14 +88,7 @@ static void CheckClosingRoute(const ClosingRoute& c)
     HWND code = process.combos[DRIVER_CODE], place = process.combos[DRIVER_PLACE];
     // A set-up that does not take fails the case: the checks below would
     // compare two empty states.
-    bool ready = DriverTypeInto(process.dialog, place, "Ž") && DriverFocusEdit(process.dialog, code);
-    if (ready) {
-        DriverKey(VK_DOWN);
-        DriverKey(VK_DOWN);
-        DriverWaitUntil([&] { return DriverComboSelection(code) == 1; }, DRIVER_TIMEOUT);
-        ready = DriverCheckEqualInt(DriverComboSelection(code), 1, name + ", set-up: Down twice chooses the second code");
-    }
-    if (!ready) {
+    if (!DriverChooseCode(process, "Ž", 1, name + ", set-up: Down twice chooses the second code")) {
         DriverKill(&process);
         return;
     }

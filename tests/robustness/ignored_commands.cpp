@@ -73,13 +73,7 @@ void SweepCommands(const std::string& exe, unsigned last)
     }
     // Some text in both fields and a chosen item, so that a stray command that
     // touched them would show; a set-up that does not take ends the case.
-    HWND code = process.combos[DRIVER_CODE];
-    if (!DriverTypeInto(process.dialog, process.combos[DRIVER_PLACE], "Ž") || !DriverFocusEdit(process.dialog, code)) {
-        DriverKill(&process);
-        return;
-    }
-    DriverKey(VK_DOWN);
-    if (!DriverCheckEditText(code, DriverComboItem(code, 0), "set-up: Down chooses the first code")) {
+    if (!DriverChooseCode(process, "Ž", 0, "set-up: Down chooses the first code")) {
         DriverKill(&process);
         return;
     }

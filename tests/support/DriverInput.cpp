@@ -233,17 +233,43 @@ bool DriverClearEditAt(DriverWhere where, HWND combo, const std::string& name)
     return DriverLandedAt(where, ok, name, "the edit field is emptied", why);
 }
 
+static bool DriverTypeIntoWhy(HWND dialog, HWND combo, const std::string& text, std::string* why)
+{
+    if (!DriverFocusEditWhy(dialog, combo, why) || !DriverClearEditWhy(combo, why))
+        return false;
+    DriverTypeText(text);
+    if (DriverWaitEditText(combo, text, DRIVER_TIMEOUT))
+        return true;
+    *why = "got \"" + DriverShow(DriverComboEditText(combo)) + "\", expected \"" + DriverShow(text) + "\"";
+    return false;
+}
+
 bool DriverTypeIntoAt(DriverWhere where, HWND dialog, HWND combo, const std::string& text, const std::string& name)
 {
     std::string why;
-    bool ok = DriverFocusEditWhy(dialog, combo, &why) && DriverClearEditWhy(combo, &why);
-    if (ok) {
-        DriverTypeText(text);
-        ok = DriverWaitEditText(combo, text, DRIVER_TIMEOUT);
-        if (!ok)
-            why = "got \"" + DriverShow(DriverComboEditText(combo)) + "\", expected \"" + DriverShow(text) + "\"";
-    }
+    bool ok = DriverTypeIntoWhy(dialog, combo, text, &why);
     return DriverLandedAt(where, ok, name, "the edit field shows the typed text", why);
+}
+
+bool DriverChooseCodeAt(DriverWhere where, const DriverProcess& process, const std::string& placeText, int index,
+                        const std::string& name)
+{
+    HWND code = process.combos[DRIVER_CODE];
+    std::string why;
+    bool ok = DriverTypeIntoWhy(process.dialog, process.combos[DRIVER_PLACE], placeText, &why) &&
+              DriverFocusEditWhy(process.dialog, code, &why);
+    if (ok) {
+        for (int i = 0; i <= index; ++i)
+            DriverKey(VK_DOWN);
+        std::string item = DriverComboItem(code, index);
+        ok = DriverWaitUntil([&] { return DriverComboSelection(code) == index && DriverComboEditText(code) == item; },
+                             DRIVER_TIMEOUT);
+        if (!ok)
+            why = "got item " + std::to_string(DriverComboSelection(code)) + " showing \"" +
+                  DriverShow(DriverComboEditText(code)) + "\", expected item " + std::to_string(index) + " showing \"" +
+                  DriverShow(item) + "\"";
+    }
+    return DriverLandedAt(where, ok, name, "Down chooses the code", why);
 }
 
 int DriverScrollAt(DriverWhere where, HWND list, int code, const std::string& name)

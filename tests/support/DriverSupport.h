@@ -574,6 +574,13 @@ bool DriverClearEditAt(DriverWhere where, HWND combo, const std::string& name = 
 bool DriverTypeIntoAt(DriverWhere where, HWND dialog, HWND combo, const std::string& text,
                       const std::string& name = std::string());
 #define DriverTypeInto(...) DriverTypeIntoAt(DRIVER_HERE, __VA_ARGS__)
+// Leaves a state that a later step must keep: types `placeText` into the
+// place field, then chooses the code list's item `index` with Down from the
+// code field (index + 1 presses) and waits until that item is chosen and
+// shown. A verb (see above).
+bool DriverChooseCodeAt(DriverWhere where, const DriverProcess& process, const std::string& placeText, int index,
+                        const std::string& name = std::string());
+#define DriverChooseCode(...) DriverChooseCodeAt(DRIVER_HERE, __VA_ARGS__)
 // Puts UTF-16 text on the clipboard; true on success.
 bool DriverSetClipboard(const std::wstring& text);
 
