@@ -4,13 +4,15 @@
 # Driver and product share the 64-bit build's prefix, and with it one Wine
 # server. Where the kernel runs no 32-bit code and qemu emulates the product,
 # every wait of the drivers is ORVENDA_EMULATION_FACTOR (default 5) times
-# longer, on top of ORVENDA_TIMEOUT_SCALE.
+# longer, on top of ORVENDA_TIMEOUT_SCALE, and ORVENDA_EMULATED=1 tells the
+# drivers that the program's Linux process is qemu's (its memory with it).
 set -euo pipefail
 here=$(dirname "$0")
 
 . "$here/i386.sh"
 if i386_emulated; then
     export ORVENDA_TIMEOUT_SCALE=$(( ${ORVENDA_TIMEOUT_SCALE:-1} * ${ORVENDA_EMULATION_FACTOR:-5} ))
+    export ORVENDA_EMULATED=1
 fi
 . "$here/wine-env.sh" "$1"
 shift

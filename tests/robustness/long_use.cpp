@@ -2,13 +2,14 @@
 // commands) and of refused exit (through the keyboard), and of scrolling
 // both lists from end to end.
 // After every round both lists must answer with all their items (asked
-// through the combo boxes, which ask their list parts in turn); the process's
-// private memory, kernel handles, GDI objects and windows must not grow, and
-// the window must look and hold the same at the end.
+// through the combo boxes, which ask their list parts in turn); the program's
+// committed and private memory, kernel handles, GDI objects and windows must
+// not grow, and the window must look and hold the same at the end.
 //
 //   robust_long_use.exe PROGRAM [--cycles=N] [--warmup=N]
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "DriverSupport.h"
 
@@ -176,8 +177,18 @@ int main(int argc, char** argv)
     DriverCheckAtMost(after.gdi.total, before.gdi.total + 5, "GDI objects do not grow (after, before + 5)");
     DriverCheckAtMost(after.handles, before.handles + 5, "kernel handles do not grow (after, before + 5)");
     DriverCheckEqualInt(after.windows, before.windows, "windows do not grow (after, before)");
-    DriverCheckAtMost(after.privateBytes / 1024, before.privateBytes / 1024 + 2048,
-                      "private memory grows by less than 2 MiB (KiB after, before + 2 MiB)");
+    DriverCheckAtMost(after.committed / 1024, before.committed / 1024 + 2048,
+                      "committed private memory grows by less than 2 MiB (KiB after, before + 2 MiB)");
+    // The process's private memory as Linux counts it also holds what Wine's
+    // Unix side allocates for the program; where qemu emulates the program
+    // it holds qemu's own heap and translated code as well, which grow with
+    // the machine's load (docs/investigations.md), so there only the
+    // committed memory above speaks for the program.
+    if (getenv("ORVENDA_EMULATED"))
+        DriverLog("  private memory not checked: it holds the emulator's own (ORVENDA_EMULATED is set)");
+    else
+        DriverCheckAtMost(after.privateBytes / 1024, before.privateBytes / 1024 + 2048,
+                          "private memory grows by less than 2 MiB (KiB after, before + 2 MiB)");
 
     bool captured = CaptureStill(process, &lastLook);
     long differ = captured ? DifferentPixels(firstLook, lastLook) : -1;

@@ -63,6 +63,24 @@ static BOOL CALLBACK CountTopLevel(HWND window, LPARAM context)
     return TRUE;
 }
 
+// The committed private regions of a process's address space: what its own
+// allocations hold. The walk ends where VirtualQueryEx finds no more regions.
+static SIZE_T CommittedPrivate(HANDLE process)
+{
+    SIZE_T total = 0;
+    MEMORY_BASIC_INFORMATION region;
+    ULONG_PTR at = 0;
+    while (VirtualQueryEx(process, (LPCVOID)at, &region, sizeof region) == sizeof region) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            total += region.RegionSize;
+        ULONG_PTR next = ULONG_PTR(region.BaseAddress) + region.RegionSize;
+        if (next <= at)
+            break;
+        at = next;
+    }
+    return total;
+}
+
 DriverFigures DriverMeasure(const DriverProcess& process)
 {
     DriverFigures figures = {};
@@ -73,6 +91,7 @@ DriverFigures DriverMeasure(const DriverProcess& process)
         figures.privateBytes = counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
         figures.workingSet = counters.WorkingSetSize;
     }
+    figures.committed = CommittedPrivate(process.info.hProcess);
     figures.handles = CountKernelHandles(process.info.dwProcessId);
     DriverGdiTable table;
     figures.gdiRead = DriverGdiRead(process.info.hProcess, &table);
@@ -86,10 +105,12 @@ DriverFigures DriverMeasure(const DriverProcess& process)
 
 std::string DriverFiguresText(const DriverFigures& figures)
 {
-    char text[200];
+    char text[256];
     snprintf(text, sizeof text,
-             "private %8zu KiB, working set %8zu KiB, kernel handles %4lu, GDI objects %4d, windows %3lu",
-             figures.privateBytes / 1024, figures.workingSet / 1024, (unsigned long)figures.handles,
+             "committed %8zu KiB, private %8zu KiB, working set %8zu KiB, kernel handles %4lu, GDI objects %4d, "
+             "windows %3lu",
+             figures.committed / 1024, figures.privateBytes / 1024, figures.workingSet / 1024,
+             (unsigned long)figures.handles,
              figures.gdiRead ? figures.gdi.total : -1, (unsigned long)figures.windows);
     return text;
 }

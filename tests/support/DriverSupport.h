@@ -324,8 +324,12 @@ std::vector<DriverPatternBrush> DriverGdiPatternBrushes(HANDLE process, const Dr
 // What a process holds, from outside.
 struct DriverFigures {
     SIZE_T privateBytes;  // private memory (PagefileUsage under Wine, which
-                          // leaves PrivateUsage at 0 for another process)
+                          // leaves PrivateUsage at 0 for another process):
+                          // the anonymous memory of the Linux process, so
+                          // where qemu emulates the program, qemu's own too
     SIZE_T workingSet;
+    SIZE_T committed;     // committed private memory of the program's own
+                          // address space (VirtualQueryEx), emulator or not
     DWORD handles;        // kernel handles, from the system handle list
     bool gdiRead;         // false when the GDI table could not be read
     DriverGdiCensus gdi;
