@@ -181,9 +181,10 @@ int main(int argc, char** argv)
                       "committed private memory grows by less than 2 MiB (KiB after, before + 2 MiB)");
     // The process's private memory as Linux counts it also holds what Wine's
     // Unix side allocates for the program; where qemu emulates the program
-    // it holds qemu's own heap and translated code as well, which grow with
-    // the machine's load (docs/investigations.md), so there only the
-    // committed memory above speaks for the program.
+    // it holds qemu's own heap and translated code as well, and qemu's heap
+    // grows late in every run while the program's stays put
+    // (docs/investigations.md), so there only the committed memory above
+    // speaks for the program.
     if (getenv("ORVENDA_EMULATED"))
         DriverLog("  private memory not checked: it holds the emulator's own (ORVENDA_EMULATED is set)");
     else
