@@ -1,9 +1,9 @@
 #!/bin/bash
 # The runs against the 32-bit product that are too long for test.sh where
 # the product is emulated (one start takes one to two and a half minutes,
-# one fuzzing sequence about ten seconds): long use (1,000 rounds), the full
+# one fuzzing sequence about two seconds): long use (1,000 rounds), the full
 # input fuzzing (10,000 sequences, seed 20261211, the same sequences as the
-# 64-bit build's full run; about a day under emulation), racing exits,
+# 64-bit build's full run; about five hours under emulation), racing exits,
 # ignored commands (racing exits also counts the program's brushes while
 # two exit confirmations are open).
 # All go through cmake/run-wine32.sh, so their waits are lengthened where the
