@@ -178,8 +178,10 @@ int main(int argc, char** argv)
     DriverCheckAtMost(after.handles, before.handles + 5, "kernel handles do not grow (after, before + 5)");
     DriverCheckEqualInt(after.windows, before.windows, "windows do not grow (after, before)");
     // A process always holds committed memory: none means the walk failed.
-    DriverCheck(before.committed > 0, "the committed memory can be read (after the warm-up)");
-    DriverCheck(after.committed > 0, "the committed memory can be read (at the end)");
+    DriverCheck(before.committed > 0, "the committed memory can be read (after the warm-up)",
+                "got 0 KiB: the walk of the address space found no committed region");
+    DriverCheck(after.committed > 0, "the committed memory can be read (at the end)",
+                "got 0 KiB: the walk of the address space found no committed region");
     DriverCheckAtMost(after.committed / 1024, before.committed / 1024 + 2048,
                       "committed private memory grows by less than 2 MiB (KiB after, before + 2 MiB)");
     // The process's private memory as Linux counts it also holds what Wine's
