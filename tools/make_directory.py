@@ -13,13 +13,11 @@ import argparse
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "directory"))
-
-from catalogue import CatalogueError, read_catalogue        # noqa: E402
-from pipeline import (REPOSITORY, TableError, build_entries, previous_table,  # noqa: E402
-                      read_all, write_entries)
-from readers import ListError                               # noqa: E402
-from report import write_report                             # noqa: E402
+from directory.catalogue import CatalogueError, read_catalogue
+from directory.pipeline import (REPOSITORY, TableError, build_entries, previous_table, read_all,
+                                write_entries)
+from directory.readers import ListError
+from directory.report import write_report
 
 
 def main(argv=None):

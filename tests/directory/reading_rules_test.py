@@ -1,7 +1,7 @@
 """The whole table, read as a person reads it: every rule of the texts over
 every row made from the official lists.
 
-    python3 tests/directory/reading_rules_test.py TOOLS_DIR SOURCES_DIR
+    PYTHONPATH=tools python3 tests/directory/reading_rules_test.py [SOURCES_DIR]
 """
 
 import os
@@ -9,18 +9,16 @@ import sys
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOOLS = sys.argv.pop(1) if len(sys.argv) > 2 else os.path.join(HERE, "..", "..", "tools")
 SOURCES = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "..", "shared",
                                                                   "sources")
-sys.path.insert(0, os.path.join(TOOLS, "directory"))
 
-import checks                               # noqa: E402
-from catalogue import read_catalogue        # noqa: E402
-from cities import HANDFUL_OF_STREETS       # noqa: E402
-from pipeline import build_entries, read_all  # noqa: E402
-from reviewed import SPLIT_CITIES, TOOL_WORDS, WORD_SHORT  # noqa: E402
-from slovak import LISTS_OF_2021            # noqa: E402
-from shortening import shorten_recognisably  # noqa: E402
+from directory import checks
+from directory.catalogue import read_catalogue
+from directory.cities import HANDFUL_OF_STREETS
+from directory.pipeline import build_entries, read_all
+from directory.reviewed import SPLIT_CITIES, TOOL_WORDS, WORD_SHORT
+from directory.slovak import LISTS_OF_2021
+from directory.shortening import shorten_recognisably
 
 # Names that, typed in full (the first 16 characters of a longer one),
 # cannot bring up every code: the name and the district that tells it from

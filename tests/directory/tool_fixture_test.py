@@ -1,7 +1,7 @@
 """The directory tool on small made-up lists: what it writes, and that it
 stops with an error instead of writing a row that breaks the table's rules.
 
-    python3 tests/directory/tool_fixture_test.py [path/to/make_directory.py]
+    PYTHONPATH=tools python3 tests/directory/tool_fixture_test.py
 """
 
 import os
@@ -12,11 +12,11 @@ import sys
 import tempfile
 import unittest
 
-TOOL = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(
-    os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "make_directory.py")
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(TOOL)), "directory"))
+import directory
+from directory.catalogue import read_catalogue
 
-from catalogue import read_catalogue     # noqa: E402
+TOOL = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(directory.__file__))),
+                    "make_directory.py")
 
 # The made-up lists are written under the file names that the tool reads.
 FILE_OF = {source.role: source.file for source in read_catalogue().lists}

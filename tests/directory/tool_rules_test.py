@@ -2,7 +2,7 @@
 so that a failure names the rule and the case; and how the tool's modules
 import one another.
 
-    python3 tests/directory/tool_rules_test.py [TOOLS_DIR]
+    PYTHONPATH=tools python3 tests/directory/tool_rules_test.py
 """
 
 import ast
@@ -11,22 +11,20 @@ import sys
 import tempfile
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-TOOLS = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "tools")
-PACKAGE = os.path.join(TOOLS, "directory")
-sys.path.insert(0, PACKAGE)
+import directory
+PACKAGE = os.path.dirname(os.path.abspath(directory.__file__))
 
-from czech import centre_codes                              # noqa: E402
-from names import (cz_district, five_digits, fold_name, normal_name,  # noqa: E402
+from directory.czech import centre_codes
+from directory.names import (cz_district, five_digits, fold_name, normal_name,
                    numbered_office, sk_district)
-from order import collation_key                             # noqa: E402
-from place import Place                                     # noqa: E402
-from readers import ListError, read_geonames, read_sk_streets  # noqa: E402
-from record import place_faults                             # noqa: E402
-from shortening import (district_form, first_syllable, initial, onset, shorten,  # noqa: E402
+from directory.order import collation_key
+from directory.place import Place
+from directory.readers import ListError, read_geonames, read_sk_streets
+from directory.record import place_faults
+from directory.shortening import (district_form, first_syllable, initial, onset, shorten,
                         typed_name, typed_prefix)
-from spellings import without_accents                       # noqa: E402
-from slovak_names import certain_houses                     # noqa: E402
+from directory.spellings import without_accents
+from directory.slovak_names import certain_houses
 
 
 class Rules(unittest.TestCase):
@@ -222,13 +220,26 @@ class Layout(unittest.TestCase):
             top = {id(node) for node in tree.body}
             graph[module] = set()
             for node in ast.walk(tree):
-                if isinstance(node, (ast.Import, ast.ImportFrom)):
-                    names = [node.module] if isinstance(node, ast.ImportFrom) \
-                        else [alias.name for alias in node.names]
+                if not isinstance(node, (ast.Import, ast.ImportFrom)):
+                    continue
+                if id(node) not in top:
+                    late.append("%s:%d" % (module, node.lineno))
+                if isinstance(node, ast.ImportFrom) and node.level == 1:
+                    # "from .names import x", "from . import checks"
+                    names = [node.module] if node.module else [a.name for a in node.names]
                     graph[module] |= set(names) & modules
-                    if id(node) not in top:
-                        late.append("%s:%d" % (module, node.lineno))
         return graph, late
+
+    def test_no_file_of_the_tool_edits_the_import_path(self):
+        tools = os.path.dirname(PACKAGE)
+        edits = []
+        for folder, _, files in os.walk(tools):
+            for name in sorted(files):
+                if name.endswith(".py"):
+                    with open(os.path.join(folder, name), encoding="utf-8") as handle:
+                        if "sys.path" in handle.read():
+                            edits.append(os.path.relpath(os.path.join(folder, name), tools))
+        self.assertEqual(edits, [])
 
     def test_no_import_inside_a_function(self):
         self.assertEqual(self.imports()[1], [])

@@ -9,11 +9,11 @@ and the tool test runs them on made-up lists.
 
 import re
 
-from catalogue import SK_STREETS
-from names import fold_name
-from shortening import first_syllable, readable_word, typed_name
-from spellings import without_accents
-from texts import misleading_names, part_within, reads_the_wrong_way
+from .catalogue import SK_STREETS
+from .names import fold_name
+from .shortening import first_syllable, readable_word, typed_name
+from .spellings import without_accents
+from .texts import misleading_names, part_within, reads_the_wrong_way
 
 
 def row_codes_of_place(row):

@@ -4,9 +4,9 @@ town's bare row keeps, and which stand with its numbered post offices."""
 
 import re
 
-from catalogue import GEONAMES_SK, QUARTER_TABLE, SK_MUNICIPALITIES, SK_PARTS, SK_STREETS
-from names import clean, five_digits, fold_name
-from reviewed import BOROUGHS, BRATISLAVA_QUARTERS, SPLIT_CITIES, boroughs_of
+from .catalogue import GEONAMES_SK, QUARTER_TABLE, SK_MUNICIPALITIES, SK_PARTS, SK_STREETS
+from .names import clean, five_digits, fold_name
+from .reviewed import BOROUGHS, BRATISLAVA_QUARTERS, SPLIT_CITIES, boroughs_of
 
 
 def borough_name(city, place):

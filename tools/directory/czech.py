@@ -4,9 +4,9 @@ whose codes stand on a town's bare row."""
 
 import re
 
-from catalogue import CZ_LIST
-from names import clean, cz_district, five_digits, fold_name, normal_name, plausible_name
-from reviewed import TOWN_CENTRES
+from .catalogue import CZ_LIST
+from .names import clean, cz_district, five_digits, fold_name, normal_name, plausible_name
+from .reviewed import TOWN_CENTRES
 
 
 def places_from_czech_list(col):

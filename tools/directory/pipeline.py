@@ -8,19 +8,19 @@ import re
 import subprocess
 from collections import Counter
 
-import reviewed
-from catalogue import read_catalogue
-from cities import read_quarters, settle_wholes
-from czech import places_from_czech_list
-from order import collation_key
-from place import Collector
-from readers import READERS
-from record import code_faults, place_faults, with_trailing_blank
-from slovak import (newer_street_codes_of_parts, places_from_sk_municipalities,
+from . import reviewed
+from .catalogue import read_catalogue
+from .cities import read_quarters, settle_wholes
+from .czech import places_from_czech_list
+from .order import collation_key
+from .place import Collector
+from .readers import READERS
+from .record import code_faults, place_faults, with_trailing_blank
+from .slovak import (newer_street_codes_of_parts, places_from_sk_municipalities,
                     places_from_sk_parts, places_from_sk_several_codes, street_offices)
-from slovak_index import index_slovak_lists
-from spellings import one_spelling_per_place
-from texts import assign_texts
+from .slovak_index import index_slovak_lists
+from .spellings import one_spelling_per_place
+from .texts import assign_texts
 
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 

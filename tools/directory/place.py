@@ -4,8 +4,8 @@ list with their codes and what the report says of the lists."""
 from dataclasses import dataclass, field
 from typing import Optional
 
-from catalogue import CODE_SOURCES
-from names import fold_name, normal_name
+from .catalogue import CODE_SOURCES
+from .names import fold_name, normal_name
 
 
 @dataclass(eq=False)

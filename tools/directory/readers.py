@@ -8,7 +8,7 @@ import csv
 import os
 from collections import namedtuple
 
-from catalogue import (CZ_LIST, GEONAMES_CZ, GEONAMES_SK, GEONAMES_SK_2021, SK_MUNICIPALITIES,
+from .catalogue import (CZ_LIST, GEONAMES_CZ, GEONAMES_SK, GEONAMES_SK_2021, SK_MUNICIPALITIES,
                        SK_PARTS, SK_SEVERAL_CODES, SK_STREETS)
 
 # Czech Post: one row per part of a municipality and code.

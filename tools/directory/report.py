@@ -3,15 +3,15 @@ how much of every list the table covers, and the GeoNames cross-check."""
 
 import re
 
-import checks
-import reviewed
-from catalogue import CODE_SOURCES, GEONAMES_CZ, GEONAMES_SK, GEONAMES_SK_2021, SK_PARTS
-from cities import HANDFUL_OF_STREETS
-from record import visible
-from reviewed import (BRATISLAVA_QUARTERS, DISTRICT_SHORT, FIGURES_BEFORE, SPLIT_CITIES,
+from . import checks
+from . import reviewed
+from .catalogue import CODE_SOURCES, GEONAMES_CZ, GEONAMES_SK, GEONAMES_SK_2021, SK_PARTS
+from .cities import HANDFUL_OF_STREETS
+from .record import visible
+from .reviewed import (BRATISLAVA_QUARTERS, DISTRICT_SHORT, FIGURES_BEFORE, SPLIT_CITIES,
                       TOOL_WORDS, WORD_SHORT)
-from shortening import TYPED_PREFIX
-from slovak import LISTS_OF_2021
+from .shortening import TYPED_PREFIX
+from .slovak import LISTS_OF_2021
 
 CZECH_DIGITS = "1234567"
 

@@ -4,8 +4,8 @@ parentheses stay readable."""
 
 import re
 
-from record import MAX_VISIBLE
-from reviewed import DISTRICT_SHORT, WORD_SHORT, tool_word
+from .record import MAX_VISIBLE
+from .reviewed import DISTRICT_SHORT, WORD_SHORT, tool_word
 
 # How far typing must reach: the first words of a name up to this many characters.
 TYPED_PREFIX = 16

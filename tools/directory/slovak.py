@@ -10,14 +10,14 @@ names the case under "Where the lists disagree"."""
 
 import re
 
-from catalogue import (GEONAMES_SK, GEONAMES_SK_2021, SK_MUNICIPALITIES, SK_PARTS,
+from .catalogue import (GEONAMES_SK, GEONAMES_SK_2021, SK_MUNICIPALITIES, SK_PARTS,
                        SK_SEVERAL_CODES, SK_STREETS)
-from names import clean, five_digits, fold_name, numbered_office, plausible_name, sk_district, \
+from .names import clean, five_digits, fold_name, numbered_office, plausible_name, sk_district, \
     without_remark
-from reviewed import SK_LONG_NAME_CORRECTIONS, SPLIT_CITIES
-from slovak_index import (codes_by_name, codes_of_town_gone_from_street_list, goes_by_street,
+from .reviewed import SK_LONG_NAME_CORRECTIONS, SPLIT_CITIES
+from .slovak_index import (codes_by_name, codes_of_town_gone_from_street_list, goes_by_street,
                           same_part_elsewhere)
-from slovak_names import (certain_houses, corrected, houses_in_name, list_places_of_row,
+from .slovak_names import (certain_houses, corrected, houses_in_name, list_places_of_row,
                           local_names, office_of, part_of_another, read_double_name,
                           split_long_name)
 

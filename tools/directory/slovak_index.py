@@ -4,10 +4,10 @@ quarters share, and where a part's code comes from by its name."""
 import re
 from dataclasses import dataclass, field
 
-from catalogue import (GEONAMES_SK, GEONAMES_SK_2021, SK_MUNICIPALITIES, SK_PARTS,
+from .catalogue import (GEONAMES_SK, GEONAMES_SK_2021, SK_MUNICIPALITIES, SK_PARTS,
                        SK_SEVERAL_CODES, SK_STREETS)
-from names import clean, five_digits, fold_name, plausible_name, sk_district, without_remark
-from slovak_names import office_of, split_long_name
+from .names import clean, five_digits, fold_name, plausible_name, sk_district, without_remark
+from .slovak_names import office_of, split_long_name
 
 
 @dataclass

@@ -5,9 +5,9 @@ house numbers."""
 import re
 from collections import namedtuple
 
-from catalogue import SK_MUNICIPALITIES
-from names import clean, fold_name, numbered_office, without_remark
-from reviewed import SK_LONG_NAME_CORRECTIONS, SK_NAME_CORRECTIONS, tool_word
+from .catalogue import SK_MUNICIPALITIES
+from .names import clean, fold_name, numbered_office, without_remark
+from .reviewed import SK_LONG_NAME_CORRECTIONS, SK_NAME_CORRECTIONS, tool_word
 
 
 def split_long_name(long_name):

@@ -6,7 +6,7 @@ report names each pair."""
 
 import unicodedata
 
-from names import fold_name
+from .names import fold_name
 
 
 def without_accents(text):

@@ -24,11 +24,11 @@ Each rule that shapes a text is one function here or in shortening.py:
 """
 import re
 
-from names import fold_name
-from record import MAX_VISIBLE
-from order import collation_key
-from reviewed import DISTRICT_SHORT, SPLIT_CITIES, tool_word
-from shortening import (compose, qualifier_forms, readable_part, shorten, shorten_recognisably,
+from .names import fold_name
+from .record import MAX_VISIBLE
+from .order import collation_key
+from .reviewed import DISTRICT_SHORT, SPLIT_CITIES, tool_word
+from .shortening import (compose, qualifier_forms, readable_part, shorten, shorten_recognisably,
                         typed_name)
 
 
