@@ -24,7 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "DriverSupport.h"
+#include "DriverChecks.h"
+#include "DriverInput.h"
+#include "DriverLists.h"
+#include "DriverProcess.h"
 #include "PostalDirectory.h"
 #include "resource.h"
 

@@ -9,8 +9,12 @@
 //   robust_racing_exits.exe PROGRAM
 #include <cstdio>
 
-#include "DriverSupport.h"
+#include "DriverChecks.h"
+#include "DriverGdi.h"
+#include "DriverLists.h"
+#include "DriverProcess.h"
 #include "PostalDirectory.h"
+#include "resource.h"
 
 namespace {
 

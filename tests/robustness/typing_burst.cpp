@@ -11,7 +11,9 @@
 // burst (text to paste that is longer than a field).
 #include <cstdio>
 
-#include "DriverSupport.h"
+#include "DriverChecks.h"
+#include "DriverInput.h"
+#include "DriverProcess.h"
 
 int main(int argc, char** argv)
 {

@@ -1,10 +1,14 @@
-// Driver helpers: checks, command line, time, locale. See DriverSupport.h.
-#include "DriverInternal.h"
+// Driver helpers: checks, command line, time, locale. See DriverChecks.h.
+#include "DriverChecks.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "DriverInput.h"
+#include "DriverInternal.h"
+#include "DriverLists.h"
 
 static int g_passed;
 static int g_failed;

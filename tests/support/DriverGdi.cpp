@@ -1,7 +1,7 @@
 // Driver helpers: the GDI handle table of another process, 64-bit or 32-bit
 // (also one run through an emulator), read from its memory: the objects by
-// kind and the pattern brushes with their bitmaps. See DriverSupport.h.
-#include "DriverSupport.h"
+// kind and the pattern brushes with their bitmaps. See DriverGdi.h.
+#include "DriverGdi.h"
 
 #include <winternl.h>
 

@@ -1,11 +1,16 @@
 // Driver helpers: keyboard, mouse and clipboard input as a person gives it,
-// and the seeded random source with its key mix. See DriverSupport.h.
-#include "DriverInternal.h"
+// and the seeded random source with its key mix. See DriverInput.h.
+#include "DriverInput.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+
+#include "DriverChecks.h"
+#include "DriverInternal.h"
+#include "DriverLists.h"
+#include "DriverProcess.h"
 
 // ---- Input ------------------------------------------------------------------------
 

@@ -1,9 +1,11 @@
 // Driver helpers: the two combo boxes, read from outside, and the table they
-// must hold. See DriverSupport.h.
-#include "DriverSupport.h"
+// must hold. See DriverLists.h.
+#include "DriverLists.h"
 
 #include <algorithm>
 
+#include "DriverChecks.h"
+#include "DriverProcess.h"
 #include "PostalDirectory.h"
 
 // ---- Combo boxes ---------------------------------------------------------------

@@ -1,6 +1,6 @@
 // Driver helpers: what a process holds, seen from outside (kernel handles,
-// windows, memory, and its GDI objects through DriverGdi.cpp). See DriverSupport.h.
-#include "DriverSupport.h"
+// windows, memory, and its GDI objects through DriverGdi.cpp). See DriverMeasure.h.
+#include "DriverMeasure.h"
 
 #include <psapi.h>
 #include <winternl.h>

@@ -1,6 +1,6 @@
 // Driver helpers: pixels of the program's windows, how an area's pixels fall
-// between its colours, and what a message box's icon shows. See DriverSupport.h.
-#include "DriverSupport.h"
+// between its colours, and what a message box's icon shows. See DriverPixels.h.
+#include "DriverPixels.h"
 
 #include <cstdio>
 

@@ -1,8 +1,15 @@
 // Driver helpers: the program's process, its windows, its message boxes.
-// See DriverSupport.h.
-#include "DriverInternal.h"
+// See DriverProcess.h.
+#include "DriverProcess.h"
 
 #include <cstdio>
+
+#include "DriverChecks.h"
+#include "DriverInput.h"
+#include "DriverInternal.h"
+#include "DriverLists.h"
+#include "DriverTexts.h"
+#include "resource.h"
 
 // ---- The program's process --------------------------------------------------
 

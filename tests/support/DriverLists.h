@@ -1,0 +1,62 @@
+// Driver helpers (DriverLists.cpp): the two combo boxes, read from outside,
+// and the table they must hold.
+#ifndef ORVENDA_DRIVER_LISTS_H
+#define ORVENDA_DRIVER_LISTS_H
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "DriverProcess.h"
+
+// ---- Combo boxes ---------------------------------------------------------------
+
+// Item texts are read through the W messages and converted to the ANSI code
+// page (the A form comes back unconverted across processes under Wine).
+// -1 when the program does not answer.
+int DriverComboCount(HWND combo);
+std::string DriverComboItem(HWND combo, int index);
+// All items, in list order, one query each; stops at the first item that
+// cannot be read (the program died or hangs), so compare the count.
+std::vector<std::string> DriverComboItems(HWND combo);
+int DriverComboTopIndex(HWND combo);
+int DriverComboSelection(HWND combo);
+// The combo box's edit field and list (children of class Edit / ComboLBox).
+HWND DriverComboEdit(HWND combo);
+HWND DriverComboList(HWND combo);
+// Text of the combo box's edit field.
+std::string DriverComboEditText(HWND combo);
+// Height of one list line in pixels (CB_GETITEMHEIGHT of the items).
+int DriverComboItemHeight(HWND combo);
+// Whole lines in the list part, and the highest top index the list can
+// scroll to (count - lines, at least 0).
+int DriverComboLinesPerPage(HWND combo);
+int DriverComboLastTop(HWND combo);
+// Waits until the combo box's top index equals `expected`.
+bool DriverWaitTopIndex(HWND combo, int expected, DWORD timeoutMs);
+// Waits until the combo box's edit text equals `expected`.
+bool DriverWaitEditText(HWND combo, const std::string& expected, DWORD timeoutMs);
+
+// What the user sees of one list; compared before and after an action.
+struct DriverListState {
+    std::string editText;
+    int top;
+    int selection;
+    int count;
+};
+DriverListState DriverReadListState(HWND combo);
+
+// ---- The lists against the table ---------------------------------------------
+
+// The table's items of one list (DRIVER_CODE or DRIVER_PLACE), table order.
+const char* const* DriverTableItems(int list);
+// True when the items are exactly the table's items of that list, as a
+// multiset; otherwise *why names the first difference.
+bool DriverItemsMatchTable(const std::vector<std::string>& items, int list, std::string* why);
+// The same, reading the list from the program.
+bool DriverListMatchesTable(HWND combo, int list, std::string* why);
+// Quick form: both lists hold as many items as the table has entries.
+bool DriverCountsMatchTable(const DriverProcess& process);
+
+#endif
