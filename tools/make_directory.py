@@ -14,8 +14,7 @@ import os
 import sys
 
 from directory.catalogue import CatalogueError, read_catalogue
-from directory.pipeline import (REPOSITORY, TableError, build_entries, previous_table, read_all,
-                                write_entries)
+from directory.pipeline import REPOSITORY, TableError, build, previous_table, write_entries
 from directory.readers import ListError
 from directory.report import write_report
 
@@ -32,18 +31,16 @@ def main(argv=None):
     args = parser.parse_args(argv)
     try:
         catalogue = read_catalogue()
-        col = read_all(args.sources, catalogue)
-        rows, shortened = build_entries(col)
+        made = build(args.sources, catalogue)
         previous = previous_table(args.previous, catalogue)
     except (CatalogueError, ListError, TableError, OSError, ValueError) as error:
         print("make_directory: %s" % error, file=sys.stderr)
         return 1
     os.makedirs(args.out, exist_ok=True)
-    write_entries(rows, os.path.join(args.out, "PostalEntries.inc"))
+    write_entries(made.rows, os.path.join(args.out, "PostalEntries.inc"))
     sources = os.path.relpath(os.path.abspath(args.sources), REPOSITORY)
-    write_report(col, rows, shortened, previous, os.path.join(args.out, "REPORT.md"),
-                 catalogue, sources)
-    print("make_directory: %d entries" % len(rows))
+    write_report(made, previous, os.path.join(args.out, "REPORT.md"), catalogue, sources)
+    print("make_directory: %d entries" % len(made.rows))
     return 0
 
 

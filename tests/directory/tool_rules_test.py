@@ -14,13 +14,13 @@ import unittest
 import directory
 PACKAGE = os.path.dirname(os.path.abspath(directory.__file__))
 
-from directory.czech import centre_codes
 from directory.names import (cz_district, five_digits, fold_name, normal_name,
                    numbered_office, sk_district)
 from directory.order import collation_key
-from directory.place import Place
+from directory.model import Kind, Place
 from directory.readers import ListError, read_geonames, read_sk_streets
 from directory.record import place_faults
+from directory.settle import centre_codes
 from directory.shortening import (district_form, first_syllable, initial, onset, shorten,
                         typed_name, typed_prefix)
 from directory.spellings import without_accents
@@ -151,7 +151,8 @@ class Rules(unittest.TestCase):
 
 
 def town(name, parts, own=()):
-    return Place(("CZ", name), name, "CZ", "municipality", name, name,
+    """A town as settling meets it: its own codes set from its own part."""
+    return Place(("CZ", name), name, "CZ", Kind.MUNICIPALITY, name, name,
                  parts={part: set(codes) for part, codes in parts.items()}, own=set(own))
 
 

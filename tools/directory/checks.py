@@ -1,136 +1,158 @@
-"""Checks of the table as a person reads it, one per rule, each returning
-the rows or names that break it (an empty list when the rule holds).
+"""The checks of the table as a person reads it, one a rule, in one
+register: each with its key (the key of its "Before" figure in
+data/figures_before.csv), the report's section and title, and its
+function.  A check takes the build and returns the cases that break its
+rule (an empty list where the rule holds); the report and the reading-rules
+test both walk the register.
 
-The checks read the rows with the places they come from (each row a dict
-with "code", "text", "place" and "served", the parts named in its
-parentheses), and the places of the lists; the report gives their figures
-and the tool test runs them on made-up lists.
+A check computes its condition from the rows and the lists on its own: it
+never calls the helper of the rule it checks, so that a wrong rule shows.
 """
 
 import re
+from dataclasses import dataclass
+from typing import Callable, Optional
 
-from .catalogue import SK_STREETS
-from .names import fold_name
-from .shortening import first_syllable, readable_word, typed_name
+from .catalogue import GEONAMES_SK, SK_STREETS
+from .model import Kind
+from .names import clean, five_digits, fold_name
+from .reviewed import SPLIT_CITIES, TOOL_WORDS, WORD_SHORT
+from .settle import HANDFUL_OF_STREETS
+from .shortening import TYPED_PREFIX
 from .spellings import without_accents
-from .texts import misleading_names, part_within, reads_the_wrong_way
+
+
+def standing_places(build):
+    """The places with codes, as the lists gave them (in the order read)."""
+    return [p for p in build.places if p.codes]
+
+
+def typed(name):
+    """What a person types to find a name: the name, or its first
+    TYPED_PREFIX characters, case folded."""
+    return name[:TYPED_PREFIX].casefold()
 
 
 def row_codes_of_place(row):
     """The codes that the lists give to what the row names: each part in its
     parentheses, or the place itself (a town's own part, where the town
     stands in one row per code)."""
-    place = row["place"]
-    if row["served"]:
-        shown = row.get("shown") or row["served"]
+    place = row.place
+    if row.served:
+        shown = row.shown or row.served
         return set.intersection(*[set(place.parts.get(part, ())) for part in shown])
     if place.parts and place.own:
         return set(place.own)
     return set(place.codes)
 
 
-def texts_with_codes_of_several_places(rows):
+# ---- How a person reads it ------------------------------------------------
+
+def texts_with_codes_of_several_places(build):
     """Texts that stand with more than one code although no one place that
     they name has every one of those codes: [(text, codes)]."""
     by_text = {}
-    for row in rows:
-        by_text.setdefault(row["text"], []).append(row)
+    for row in build.rows:
+        by_text.setdefault(row.text, []).append(row)
     broken = []
     for text, same in sorted(by_text.items()):
-        codes = {row["code"] for row in same}
+        codes = {row.code for row in same}
         if len(codes) < 2:
             continue
-        keys = {row["place"].key for row in same}
+        keys = {row.place.key for row in same}
         if len(keys) == 1 and all(codes <= row_codes_of_place(row) for row in same):
             continue
         broken.append((text, sorted(codes)))
     return broken
 
 
-def rows_with_code_of_another_place(rows):
+def rows_with_code_of_another_place(build):
     """Rows whose code the lists do not give to the place that the row names:
     [(text, code)]."""
-    return [(row["text"], row["code"]) for row in rows if row["code"] not in row_codes_of_place(row)]
+    return [(row.text, row.code) for row in build.rows if row.code not in row_codes_of_place(row)]
 
 
-def official_names(places):
-    """Every name that the lists give a place, with all its codes."""
+def official_names(build):
+    """Every name that the lists give a place that stands in the table, with
+    all its codes."""
     names = {}
-    for place in places:
-        if place.codes and not place.dropped:
+    for place in standing_places(build):
+        if not place.dropped and place.key not in build.given_way:
             names.setdefault(place.name, set()).update(place.codes)
     return names
 
 
-def names_not_reached_by_typing(names, table):
-    """Official names that, typed into the place list in full (their first
-    16 characters where longer), bring up no row for some of their codes:
-    [(name, codes missed)].  `table` is a list of (text, code)."""
+def names_not_reached_by_typing(build):
+    """Official names that, typed in full (their first TYPED_PREFIX characters
+    where longer), bring up no row for some of their codes: [(name, codes missed)]."""
     texts_by_code = {}
-    for text, code in table:
-        texts_by_code.setdefault(code, []).append(text.casefold())
+    for row in build.rows:
+        texts_by_code.setdefault(row.code, []).append(row.text.casefold())
     missed = []
-    for name, codes in sorted(names.items()):
-        typed = typed_name(name)
+    for name, codes in sorted(official_names(build).items()):
         lost = sorted(code for code in codes
-                      if not any(text.startswith(typed) for text in texts_by_code.get(code, ())))
+                      if not any(text.startswith(typed(name)) for text in texts_by_code.get(code, ())))
         if lost:
             missed.append((name, lost))
     return missed
 
 
-def municipalities_without_their_plain_name(places, rows):
+def municipalities_without_their_plain_name(build):
     """Municipalities whose name no other municipality bears, that stand
     only with a district or other qualifier: [name].  A row counts as plain
     when its text is the name, or the name followed by the parts that a code
     serves (the row coming from the municipality itself)."""
+    places = standing_places(build)
     count = {}
     for place in places:
-        if place.kind == "municipality" and place.codes:
+        if place.kind is Kind.MUNICIPALITY:
             count[fold_name(place.name)] = count.get(fold_name(place.name), 0) + 1
     plain = set()
-    for row in rows:
-        place = row.get("place")
-        if place is None:
-            if "(" not in row["text"]:
-                plain.add(row["text"])
-            continue
-        qualifier = row.get("qualifier")
-        if qualifier is None or (qualifier[0] == "parts" and qualifier[2] is None):
-            plain.add(place.key)
+    for row in build.rows:
+        if row.qualifier is None or (row.qualifier[0] == "parts" and row.qualifier[2] is None):
+            plain.add(row.place.key)
     return sorted(place.name for place in places
-                  if place.kind == "municipality" and place.codes
-                  and count[fold_name(place.name)] == 1
-                  and place.key not in plain and place.name not in plain)
+                  if place.kind is Kind.MUNICIPALITY and count[fold_name(place.name)] == 1
+                  and place.key not in plain)
 
 
-def district_forms(rows):
+def district_forms(build):
     """The forms in which each district is written in qualifiers: {district: forms}."""
     forms = {}
-    for row in rows:
-        if row.get("district_form"):
-            forms.setdefault(row["district"], set()).add(row["district_form"])
+    for row in build.rows:
+        if row.district_form:
+            forms.setdefault(row.district, set()).add(row.district_form)
     return forms
 
 
-def rows_naming_no_listed_place(rows, list_places):
+def districts_in_more_than_two_forms(build):
+    """Districts written in more than their full and one short form: [(district, forms)]."""
+    return sorted((district, sorted(forms)) for district, forms in district_forms(build).items()
+                  if len(forms) > 2)
+
+
+def most_forms_of_a_district(build):
+    return max([len(forms) for forms in district_forms(build).values()] or [0])
+
+
+def rows_naming_no_listed_place(build):
     """Rows whose place (its name with its municipality) no list names:
     [(text, code)]."""
     broken = []
-    for row in rows:
-        place = row["place"]
+    for row in build.rows:
+        place = row.place
         name, municipality = place.names_place or (place.name, place.municipality)
-        if (fold_name(name), fold_name(municipality)) not in list_places:
-            broken.append((row["text"], row["code"]))
+        if (fold_name(name), fold_name(municipality)) not in build.places.named_by_lists:
+            broken.append((row.text, row.code))
     return broken
 
 
-def places_standing_twice(places):
+def places_standing_twice(build):
     """Slovak places of one name with the same codes under two districts
     (one place read twice): [(name, codes)]."""
     seen = {}
-    for place in places:
-        if place.country == "SK" and place.codes and place.kind in ("part", "municipality"):
+    for place in standing_places(build):
+        if place.country == "SK" and place.kind in (Kind.PART, Kind.MUNICIPALITY):
             seen.setdefault((fold_name(place.name), tuple(sorted(place.codes))), []).append(place)
     return sorted((same[0].name, list(codes)) for (name, codes), same in seen.items()
                   if len({p.district for p in same}) > 1)
@@ -143,21 +165,34 @@ def bare_codes(rows):
     parts), by the place's identity."""
     codes = {}
     for row in rows:
-        if not row["served"]:
-            codes.setdefault(id(row["place"]), set()).add(row["code"])
+        if not row.served:
+            codes.setdefault(row.place.key, set()).add(row.code)
     return codes
 
 
-def towns_without_their_main_code_bare(places, rows):
+def street_counts_of_the_list(build):
+    """How many streets of each town the street list gives each code:
+    {town: {code: streets}}, read from the list itself."""
+    counts = {}
+    for street in build.lists[SK_STREETS]:
+        code = five_digits(street.code)
+        if code:
+            town = counts.setdefault(clean(street.town), {})
+            town[code] = town.get(code, 0) + 1
+    return counts
+
+
+def towns_without_their_main_code_bare(build):
     """Towns whose bare row lacks the code a person writes for the town: a
-    Slovak town whose codes go by street, its main code (and a bare row at
-    all); a Czech town, its centre's codes.  [(town, what is missing)]"""
+    Slovak town whose codes go by street, the code most of its streets use
+    (and a bare row at all); a Czech town, its centre's codes.
+    [(town, what is missing)]"""
     missing = []
-    bare_by_place = bare_codes(rows)
-    for place in places:
-        if place.kind != "municipality":
+    bare_by_place = bare_codes(build.rows)
+    for place in standing_places(build):
+        if place.kind is not Kind.MUNICIPALITY:
             continue
-        bare = bare_by_place.get(id(place), set())
+        bare = bare_by_place.get(place.key, set())
         if place.street_counts is not None and not bare:
             missing.append((place.name, "no bare row"))
         elif place.main_code and place.main_code not in bare:
@@ -169,144 +204,213 @@ def towns_without_their_main_code_bare(places, rows):
     return sorted(missing)
 
 
-def bare_rows_with_codes_of_a_handful_of_streets(places, rows, handful):
-    """Bare rows of towns whose codes go by street that carry a code fewer
-    than `handful` of the town's streets use: [(town, code)]."""
-    bare_by_place = bare_codes(rows)
-    return sorted((place.name, code) for place in places if place.street_counts is not None
-                  for code in bare_by_place.get(id(place), ())
-                  if place.street_counts.get(code, handful) < handful
-                  and code != place.main_code)
+def bare_rows_with_codes_of_a_handful_of_streets(build):
+    """Bare rows of towns whose codes go by street that carry a code that
+    fewer than HANDFUL_OF_STREETS of the town's streets use, other than the
+    code most of them use: [(town, code)]."""
+    bare_by_place = bare_codes(build.rows)
+    counts = street_counts_of_the_list(build)
+    found = []
+    for place in standing_places(build):
+        if place.street_counts is None or place.country != "SK":
+            continue
+        town = counts.get(place.name, {})
+        commonest = max(town.values() or [0])
+        for code in bare_by_place.get(place.key, ()):
+            if town.get(code, HANDFUL_OF_STREETS) < HANDFUL_OF_STREETS \
+                    and town.get(code) != commonest:
+                found.append((place.name, code))
+    return sorted(found)
 
 
-def centre_codes_under_outlying_parts(rows):
+def centre_codes_under_outlying_parts(build):
     """Rows that name outlying parts of a town beside a code of its centre
     ("Pardubice (Hostovice)" 53002) or its main code ("Košice (Džungľa,
     Kavečany)" 04001): [(text, code)]."""
-    return sorted((row["text"], row["code"]) for row in rows
-                  if row["served"] and (row["place"].centre
-                                        and row["code"] in row["place"].parts[row["place"].centre]
-                                        or row["code"] == row["place"].main_code))
+    return sorted((row.text, row.code) for row in build.rows
+                  if row.served and (row.place.centre
+                                     and row.code in row.place.parts[row.place.centre]
+                                     or row.code == row.place.main_code))
 
 
 NUMBERED_QUARTER = r"(.+) [IVXL]+-(.+)"
 
 
-def numbered_quarters_not_found_by_own_name(places, rows):
+def numbered_quarters_not_found_by_own_name(build):
     """Numbered quarters ("Liberec VI-Rochlice") for which typing their own
     name brings up no row with each of their codes: [(quarter, reason)]."""
     by_code = {}
-    for row in rows:
-        by_code.setdefault(row["code"], []).append(row["text"].casefold())
+    for row in build.rows:
+        by_code.setdefault(row.code, []).append(row.text.casefold())
     missed = []
-    for place in places:
+    for place in standing_places(build):
         match = re.fullmatch(NUMBERED_QUARTER, place.name)
-        if place.country != "CZ" or place.kind != "part" or not match \
+        if place.country != "CZ" or place.kind is not Kind.PART or not match \
                 or match.group(1) != place.municipality:
             continue
         own = match.group(2).casefold()
         if any(not any(text.startswith(own) for text in by_code.get(code, ()))
                for code in place.codes):
             missed.append((place.name, "its own name and town are the text of a "
-                                          "municipality of that district"))
+                                       "municipality of that district"))
     return sorted(missed)
 
 
-def riddles_in_parentheses(rows, customary):
+VOWELS = set("aáäeéěiíoóôöuúůyý")
+PART_WORDS = tuple(word for pair in TOOL_WORDS.rows.values() for word in pair
+                   if " " not in word)
+
+
+def readable_piece(piece, whole):
+    """A word as a row shows it stands for the word: whole, in the
+    customary short form that the reviewed table gives it, or cut to a stem
+    of three letters or more with a vowel in it, ending in a point."""
+    if piece == whole or WORD_SHORT.rows.get(whole) == piece:
+        return True
+    stem = piece[:-1]
+    return piece.endswith(".") and whole.startswith(stem) and len(stem) >= 3 \
+        and any(c in VOWELS for c in stem.lower())
+
+
+def part_as_read_after(part, town):
+    """"Přerov II-Předmostí" read after "Přerov" is "Předmostí"; "České
+    Budějovice 3" is "3"."""
+    if not part.startswith(town + " "):
+        return part
+    rest = part[len(town) + 1:]
+    numbered = re.fullmatch(r"[IVXL]+-(.+)", rest)
+    return numbered.group(1) if numbered else rest
+
+
+def riddles_in_parentheses(build):
     """Rows whose parentheses name a part cut to a stub or to its first word
     ("Albrechtice nad Vlt. (Hl.)"): [(text, code)]."""
     riddles = []
-    for row in rows:
-        shown = row.get("shown") or ()
-        if not row["served"] or not shown or "(" not in row["text"]:
+    for row in build.rows:
+        shown = row.shown or ()
+        if not row.served or not shown or "(" not in row.text:
             continue
-        inside = row["text"][row["text"].index("(") + 1:].rstrip(") ")
+        inside = row.text[row.text.index("(") + 1:].rstrip(") ")
         pieces = inside.split(", ")[0].split(",")
-        pieces[0] = re.sub(r"^(část|časť) ", "", pieces[0])     # "Chlum (část Maršovice)"
+        for word in PART_WORDS:     # "Chlum (část Maršovice)"
+            if pieces[0].startswith(word + " "):
+                pieces[0] = pieces[0][len(word) + 1:]
         for piece, part in zip(pieces, shown):
-            whole = part_within(part, row["place"].name)
+            whole = part_as_read_after(part, row.place.name)
             words, wholes = re.split(r"[ -]", piece), re.split(r"[ -]", whole)
             if len(words) != len(wholes) or not all(
-                    readable_word(w, full, customary) for w, full in zip(words, wholes)):
-                riddles.append((row["text"], row["code"]))
+                    readable_piece(w, full) for w, full in zip(words, wholes)):
+                riddles.append((row.text, row.code))
                 break
     return sorted(riddles)
 
 
-def code_rows_not_saying_which_municipality(places, rows):
+def code_rows_not_saying_which_municipality(build):
     """Code rows of a municipality whose name other municipalities bear that
     name no district ("Košice (Borek)"): [(text, code)]."""
-    return sorted((row["text"], row["code"]) for row in rows
-                  if row["served"] and row["place"].kind == "municipality"
-                  and row["qualifier"] is not None and row["qualifier"][0] == "parts"
-                  and row["qualifier"][2] is None and row.get("namesakes"))
+    return sorted((row.text, row.code) for row in build.rows
+                  if row.served and row.place.kind is Kind.MUNICIPALITY
+                  and row.qualifier is not None and row.qualifier[0] == "parts"
+                  and row.qualifier[2] is None and row.namesakes)
 
 
-def house_codes_on_bare_rows(rows, house_codes):
+def house_codes_on_bare_rows(build):
     """Codes that the multi-code list gives certain houses and that stand on
     the municipality's bare row as an equal choice: [(text, code)]."""
-    houses = {(key, code) for key, code, _ in house_codes}
-    return sorted((row["text"], row["code"]) for row in rows
-                  if not row["served"] and (row["place"].key, row["code"]) in houses)
+    houses = {(key, code) for key, code, _ in build.findings.house_codes}
+    return sorted((row.text, row.code) for row in build.rows
+                  if not row.served and (row.place.key, row.code) in houses)
 
 
-def parts_coded_by_a_single_building(places, single_buildings):
+SINGLE_BUILDING = re.compile(r"(súpisné )?(číslo|č\.) ?[0-9]+[A-Z]?")
+
+
+def single_buildings_of_the_list(build):
+    """(town, folded street, code) of the street list's rows whose remark
+    gives the code to one building."""
+    return {(clean(street.town), fold_name(street.street), five_digits(street.code))
+            for street in build.lists[SK_STREETS]
+            if SINGLE_BUILDING.fullmatch(" ".join(street.remark.split()))}
+
+
+def parts_coded_by_a_single_building(build):
     """Parts whose code comes only from a street of their name whose code
     serves one building: [(part, code)]."""
-    return sorted((place.name, code) for place in places
-                  if place.country == "SK" and place.kind == "part"
+    single = single_buildings_of_the_list(build)
+    return sorted((place.name, code) for place in standing_places(build)
+                  if place.country == "SK" and place.kind is Kind.PART
                   for code, sources in place.codes.items()
                   if SK_STREETS in sources
-                  and (place.municipality, fold_name(place.name), code) in single_buildings)
+                  and (place.municipality, fold_name(place.name), code) in single)
 
 
-# ---- Words, houses and spellings -------------------------------------------
+# ---- What a person meets ----------------------------------------------------
 
-def words_of_the_other_language(rows, tool_words):
-    """Rows that hold one of the tool's own words (or its cut form) in the
-    language of the other country: [(text, code, word)].  `tool_words` maps
-    a meaning to its (Czech, Slovak) words."""
+def words_of_the_other_language(build):
+    """Rows that hold one of the tool's own words, or a cut form of one, in
+    the language of the other country: [(text, code, word)]."""
     foreign = {"CZ": set(), "SK": set()}
-    for cs, sk in tool_words.values():
-        if cs == sk:
-            continue
-        for country, word in (("SK", cs), ("CZ", sk)):
-            first = word.split(" ")[0]
-            foreign[country] |= {first, first_syllable(first) or first}
+    for cs, sk in TOOL_WORDS.rows.values():
+        if cs != sk:
+            foreign["SK"].add(cs.split(" ")[0])
+            foreign["CZ"].add(sk.split(" ")[0])
     found = []
-    for row in rows:
-        words = set(re.findall(r"[^ ,()-]+", row["text"]))
-        for word in sorted(words & foreign[row["place"].country]):
-            found.append((row["text"], row["code"], word))
+    for row in build.rows:
+        for word in sorted(set(re.findall(r"[^ ,()-]+", row.text))):
+            stem = word[:-1] if word.endswith(".") else None
+            if word in foreign[row.place.country] or stem and len(stem) >= 2 and any(
+                    other.startswith(stem) and other != stem
+                    for other in foreign[row.place.country]):
+                found.append((row.text, row.code, word))
     return sorted(found)
 
 
-def parentheses_read_as_another_place(places, rows, part_words):
+def parentheses_read_as_another_place(build):
     """Code rows of a municipality whose parentheses name only parts that
-    read as another municipality or a district, the wrong way round ("Chlum
-    (Maršovice)", "Černovice (Benešov)"), and that do not say "část" before
-    them: [(text, code)].  `part_words` are the tool's words for a part."""
-    misleading = misleading_names(places)
-    return sorted((row["text"], row["code"]) for row in rows
-                  if reads_the_wrong_way(row, misleading)
-                  and not row["qualifier"][1][0].startswith(tuple(w + " " for w in part_words)))
+    are also the name of a municipality with parts of its own, or of a
+    district, in the same country ("Chlum (Maršovice)", "Černovice
+    (Benešov)"), and that do not say "část" before them: [(text, code)].
+    The cities with districts or boroughs are left out: "Brno (Slatina)" is
+    read as Brno's quarter whatever else bears the name."""
+    places = standing_places(build)
+    with_parts = {place.whole for place in places if place.kind is Kind.PART}
+    misleading = {"CZ": set(), "SK": set()}
+    for place in places:
+        misleading[place.country].add(fold_name(place.district))
+        if place.kind is Kind.MUNICIPALITY and place.key in with_parts:
+            misleading[place.country].add(fold_name(place.name))
+    cities = {(place.country, place.municipality) for place in places
+              if place.kind in (Kind.TOWN_DISTRICT, Kind.CITY_DISTRICT, Kind.CITY_QUARTER)}
+    found = []
+    for row in build.rows:
+        place = row.place
+        if not row.served or not row.shown or place.kind is not Kind.MUNICIPALITY \
+                or (place.country, place.name) in cities \
+                or row.qualifier[1][0].startswith(tuple(w + " " for w in PART_WORDS)):
+            continue
+        own = (fold_name(place.name), fold_name(place.district))
+        if all(fold_name(part) in misleading[place.country] and fold_name(part) not in own
+               for part in row.shown):
+            found.append((row.text, row.code))
+    return sorted(found)
 
 
-def city_bare_codes_beside_the_main_one(places, rows, cities):
+def city_bare_codes_beside_the_main_one(build):
     """Codes on the bare row of a city that stands by borough other than its
     main code ("Košice" 04012): [(city, code)]."""
-    bare = bare_codes(rows)
-    return sorted((place.name, code) for place in places
-                  if place.name in cities and place.country == "SK" and place.kind == "municipality"
-                  for code in bare.get(id(place), ()) if code != place.main_code)
+    bare = bare_codes(build.rows)
+    return sorted((place.name, code) for place in standing_places(build)
+                  if place.name in SPLIT_CITIES and place.country == "SK"
+                  and place.kind is Kind.MUNICIPALITY
+                  for code in bare.get(place.key, ()) if code != place.main_code)
 
 
-def texts_differing_only_by_accents(rows):
+def texts_differing_only_by_accents(build):
     """Two texts of one code that differ only by accents ("Čierna Hora",
     "Čierná Hora"): [(text, text, code)]."""
     by_code = {}
-    for row in rows:
-        by_code.setdefault(row["code"], set()).add(row["text"])
+    for row in build.rows:
+        by_code.setdefault(row.code, set()).add(row.text)
     found = []
     for code, texts in sorted(by_code.items()):
         seen = {}
@@ -317,19 +421,99 @@ def texts_differing_only_by_accents(rows):
     return found
 
 
-def parts_with_a_code_the_street_list_denies(places, street_codes, single_buildings, older):
-    """Parts of a town whose codes go by street with a code that only the
-    lists in `older` give, where the street list has a street of the part's
-    own name with other codes: [(part, code)]."""
-    by_key = {place.key: place for place in places}
+def parts_with_a_code_the_street_list_denies(build):
+    """Parts of a town whose codes go by street with a code that no list
+    newer than the street list gives, where the street list has a street of
+    the part's own name (not only for one building) with other codes:
+    [(part, code)]."""
+    streets, single = {}, single_buildings_of_the_list(build)
+    for street in build.lists[SK_STREETS]:
+        code = five_digits(street.code)
+        key = (clean(street.town), fold_name(street.street))
+        if code and (key + (code,)) not in single:
+            streets.setdefault(key, set()).add(code)
+    as_new = {SK_STREETS, GEONAMES_SK}     # the lists of the street list's date or newer
+    by_key = {place.key: place for place in build.places}
     found = []
-    for place in places:
+    for place in standing_places(build):
         town = by_key.get(place.whole)
-        if place.country != "SK" or place.kind != "part" or town is None:
+        if place.country != "SK" or place.kind is not Kind.PART or town is None:
             continue
-        street = {code for code, _, name in street_codes.get(town.name, [])
-                  if fold_name(name) == fold_name(place.name)
-                  and (town.name, fold_name(name), code) not in single_buildings}
+        street = streets.get((town.name, fold_name(place.name)), set())
         found += [(place.name, code) for code, sources in place.codes.items()
-                  if street and code not in street and set(sources) <= set(older)]
+                  if street and code not in street and not set(sources) & as_new]
     return sorted(found)
+
+
+# ---- The register -------------------------------------------------------------
+
+READING, TOWNS, MEETS = "How a person reads it", "Towns as a person looks them up", \
+    "What a person meets"
+
+
+@dataclass(frozen=True)
+class Check:
+    key: str             # its key in data/figures_before.csv
+    section: str         # the report's section that gives its figure
+    title: str           # the rule, as the report's table names it
+    cases: Callable      # build -> the cases that break the rule
+    figure: Optional[Callable] = None   # build -> its figure, where not the number of cases
+
+
+REGISTER = [
+    Check("several", READING,
+          "Texts with several codes although no one place that they name has all of them",
+          texts_with_codes_of_several_places),
+    Check("another", READING,
+          "Rows whose code the lists give to another place than the one the row names",
+          rows_with_code_of_another_place),
+    Check("typing", READING,
+          "Official names (municipality, part, town district, borough, numbered district or "
+          "post office) that, typed in full (the first %d characters of a longer one), do not "
+          "bring up each of their codes" % TYPED_PREFIX, names_not_reached_by_typing),
+    Check("plain", READING, "Municipalities of a name of their own that stand only with a "
+          "qualifier", municipalities_without_their_plain_name),
+    Check("forms", READING, "Most forms of one district in qualifiers",
+          districts_in_more_than_two_forms, most_forms_of_a_district),
+    Check("unlisted", READING, "Rows naming a place (name and municipality) that no list names",
+          rows_naming_no_listed_place),
+    Check("twice", READING, "Slovak places standing twice, under two districts",
+          places_standing_twice),
+    Check("main", TOWNS, "Towns whose bare row lacks the code a person writes for them (a "
+          "street town's main code, a Czech town's centre)", towns_without_their_main_code_bare),
+    Check("handful", TOWNS, "Bare rows of street towns with a code of fewer than %d streets"
+          % HANDFUL_OF_STREETS, bare_rows_with_codes_of_a_handful_of_streets),
+    Check("centre", TOWNS, "Rows naming outlying parts beside the code of the town's centre",
+          centre_codes_under_outlying_parts),
+    Check("quarters", TOWNS, "Numbered quarters not found by their own name",
+          numbered_quarters_not_found_by_own_name),
+    Check("riddles", TOWNS, "Rows whose parentheses name a part cut to a stub or its first word",
+          riddles_in_parentheses),
+    Check("which", TOWNS, "Code rows of a municipality whose name others bear, naming no "
+          "district", code_rows_not_saying_which_municipality),
+    Check("houses", TOWNS, "Codes of certain houses on a municipality's bare row",
+          house_codes_on_bare_rows),
+    Check("building", TOWNS, "Parts whose code comes from a street's code for a single "
+          "building", parts_coded_by_a_single_building),
+    Check("other_language", MEETS, "Rows holding a word of the tool's in the other country's "
+          "language (\"některá č.\" in a Slovak row)", words_of_the_other_language),
+    Check("house_remarks", MEETS, "Codes of certain houses standing as the place's own (a house "
+          "remark taken out of a name, a part's code for some of its houses)",
+          house_codes_on_bare_rows),
+    Check("city_main", MEETS, "Codes on the bare row of a city that stands by borough, other "
+          "than its main code", city_bare_codes_beside_the_main_one),
+    Check("reversed", MEETS, "Code rows whose parentheses read as another municipality or a "
+          "district", parentheses_read_as_another_place),
+    Check("accents", MEETS, "Texts of one code that differ only by accents",
+          texts_differing_only_by_accents),
+    Check("street_2021", MEETS, "Parts with a code of the lists of 2021 where the street list of "
+          "2024 gives the street of their name another", parts_with_a_code_the_street_list_denies),
+]
+BY_KEY = {check.key: check for check in REGISTER}
+
+
+def figure_of(check, build, cases=None):
+    """A check's figure on a build: the number of its cases, or its own figure."""
+    if check.figure is not None:
+        return check.figure(build)
+    return len(check.cases(build) if cases is None else cases)

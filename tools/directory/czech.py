@@ -1,18 +1,18 @@
 """The Czech list's places: municipalities, their parts, the town districts
-of the statutory cities, the numbered districts of Praha, and the centre
-whose codes stand on a town's bare row."""
+of the statutory cities and the numbered districts of Praha."""
 
 import re
 
 from .catalogue import CZ_LIST
+from .model import (Kind, cz_municipality_key, cz_part_key, cz_town_district_key,
+                    praha_district_key)
 from .names import clean, cz_district, five_digits, fold_name, normal_name, plausible_name
-from .reviewed import TOWN_CENTRES
 
 
-def places_from_czech_list(col):
+def places_from_czech_list(lists, places, findings):
     """Municipalities, their parts, the town districts of the statutory
     cities and the numbered districts of Praha (the Czech list)."""
-    rows = col.rows[CZ_LIST]
+    rows = lists[CZ_LIST]
     praha_rows = []
     # Town districts ("Brno-střed", "Slezská Ostrava") by municipality, so that
     # the customary City-Quarter form is made only where no district bears it.
@@ -26,99 +26,81 @@ def places_from_czech_list(col):
         code = five_digits(row.code)
         text = "%s, %s, %s" % (part, municipality, row.code)
         if code is None:
-            col.leave_out(CZ_LIST, "line %d: %s" % (number, text), "code is not five digits")
+            findings.leave_out(CZ_LIST, "line %d: %s" % (number, text), "code is not five digits")
             continue
         if not plausible_name(part) or not plausible_name(municipality):
-            col.leave_out(CZ_LIST, "line %d: %s" % (number, text), "not a place name")
+            findings.leave_out(CZ_LIST, "line %d: %s" % (number, text), "not a place name")
             continue
-        col.list_place(part, municipality)
-        col.list_place(municipality, municipality)
+        places.list_place(part, municipality)
+        places.list_place(municipality, municipality)
         district = cz_district(clean(row.district), municipality)
-        mkey = ("CZ", row.municipality_id)
-        town = col.place(mkey, col.normal_name(CZ_LIST, municipality), "CZ", "municipality",
+        mkey = cz_municipality_key(row.municipality_id)
+        town = places.place(mkey, places.normal_name(CZ_LIST, municipality), "CZ", Kind.MUNICIPALITY,
                          district, municipality,
                          principal=(municipality == district))
         pair = (part, municipality, code)
-        col.add_code(town, code, CZ_LIST, pair)
+        places.add_code(town, code, CZ_LIST, pair)
         if part != municipality:
             # "Liberec XXX-Vratislavice nad Nisou": a numbered quarter goes by
             # its own name where the whole would not fit.
             numbered = re.fullmatch(re.escape(municipality) + r" [IVXL]+-(.+)", part)
             name = numbered.group(1) if numbered and len(part) > 27 else part
-            piece = col.place(("CZ", row.municipality_id, part), col.normal_name(CZ_LIST, name), "CZ",
-                              "part", district, municipality)
+            piece = places.place(cz_part_key(row.municipality_id, part), places.normal_name(CZ_LIST, name),
+                                 "CZ", Kind.PART, district, municipality)
             piece.whole = mkey
             piece.names_place = (normal_name(part), municipality)
-            col.add_code(piece, code, CZ_LIST, pair)
-            col.add_part_code(town, piece.name, code)
+            places.add_code(piece, code, CZ_LIST, pair)
+            places.add_part_code(town, piece.name, code)
             if numbered and name == part and numbered.group(1) != municipality:
-                quarter_by_own_name(col, row.municipality_id, part, numbered.group(1), district,
+                quarter_by_own_name(places, row.municipality_id, part, numbered.group(1), district,
                                     municipality, code, pair)
             alias_name = "%s-%s" % (municipality, part)
             if row.town_district and municipality in ("Brno", "Ostrava", "Plzeň") \
                     and not part.startswith(municipality) \
                     and fold_name(alias_name) not in district_names.get(row.municipality_id, set()):
                 # The customary "City-Quarter" form beside the quarter's own name.
-                alias = col.place(("CZ", row.municipality_id, part, "city form"), alias_name, "CZ",
-                                  "city quarter", district, municipality)
+                alias = places.place(cz_part_key(row.municipality_id, part, "city form"), alias_name,
+                                     "CZ", Kind.CITY_QUARTER, district, municipality)
                 alias.names_place = (part, municipality)
-                col.add_code(alias, code, CZ_LIST, pair)
+                places.add_code(alias, code, CZ_LIST, pair)
         else:
-            col.add_part_code(town, None, code)
+            places.add_part_code(town, None, code)
         quarter = clean(row.town_district)
         if quarter and municipality != "Praha" and "nečleněn" not in quarter:
-            add_town_district(col, row, quarter, part, code, pair)
+            add_town_district(places, row, quarter, part, code, pair)
         if municipality == "Praha":
             praha_rows.append((row.part_id, quarter, clean(row.praha_district),
                                code, pair))
             if quarter.startswith("Praha-"):
-                add_town_district(col, row, quarter, part, code, pair)
+                add_town_district(places, row, quarter, part, code, pair)
 
-    add_praha_districts(col, praha_rows)
-    for key, place in sorted(col.places.items(), key=lambda item: repr(item[0])):
-        if place.country == "CZ" and place.kind == "municipality":
-            centre_codes(place)
+    add_praha_districts(places, praha_rows)
 
 
-def quarter_by_own_name(col, town_id, part, own_name, district, municipality, code, pair):
+def quarter_by_own_name(places, town_id, part, own_name, district, municipality, code, pair):
     """A numbered quarter ("Liberec VI-Rochlice") also by its own name,
     "Rochlice (Liberec)", so that typing the name a person knows finds it."""
-    quarter = col.place(("CZ", town_id, part, "own name"), col.normal_name(CZ_LIST, own_name),
-                        "CZ", "numbered quarter", district, municipality)
+    quarter = places.place(cz_part_key(town_id, part, "own name"),
+                           places.normal_name(CZ_LIST, own_name), "CZ", Kind.NUMBERED_QUARTER,
+                           district, municipality)
     quarter.names_place = (normal_name(part), municipality)
-    col.add_code(quarter, code, CZ_LIST, pair)
+    places.add_code(quarter, code, CZ_LIST, pair)
 
 
-def centre_codes(town):
-    """The codes of a Czech town's centre stand on its bare row: the part
-    that bears the town's name, else its part "I", "-Staré Město",
-    "-Vnitřní Město", "-centrum" or "-Město" ("Pardubice-Staré Město")."""
-    pattern = re.escape(town.name) + r"( I(-.+)?|-Staré Město|-Vnitřní Město|-centrum|-[Mm]ěsto)"
-    named_centre = TOWN_CENTRES.get(town.name)
-    centres = [name for name in sorted(town.parts)
-               if re.fullmatch(pattern, name) or named_centre == name]
-    if town.own or not centres:
-        return
-    if centres[0] == named_centre:
-        TOWN_CENTRES.use(town.name)
-    town.centre = centres[0]
-    town.own |= town.parts[centres[0]]
-
-
-def add_town_district(col, row, quarter, part, code, pair):
+def add_town_district(places, row, quarter, part, code, pair):
     """A district of a statutory city ("Brno-střed", "Slezská Ostrava") with
     the codes of its parts."""
     municipality = clean(row.municipality)
-    col.list_place(quarter, municipality)
-    district = col.place(("CZ", row.municipality_id, "district", quarter),
-                         col.normal_name(CZ_LIST, quarter), "CZ", "town district",
+    places.list_place(quarter, municipality)
+    district = places.place(cz_town_district_key(row.municipality_id, quarter),
+                            places.normal_name(CZ_LIST, quarter), "CZ", Kind.TOWN_DISTRICT,
                          cz_district(clean(row.district), municipality), municipality)
-    district.whole = ("CZ", row.municipality_id)
-    col.add_code(district, code, CZ_LIST, pair)
-    col.add_part_code(district, part, code)
+    district.whole = cz_municipality_key(row.municipality_id)
+    places.add_code(district, code, CZ_LIST, pair)
+    places.add_part_code(district, part, code)
 
 
-def add_praha_districts(col, praha_rows):
+def add_praha_districts(places, praha_rows):
     """The numbered districts of Praha: "Praha 1" to "Praha 22".
 
     The list gives a part every district it reaches with every code of the
@@ -153,10 +135,10 @@ def add_praha_districts(col, praha_rows):
         if quarter not in chosen:
             chosen[quarter] = codes
     for quarter, codes in sorted(chosen.items()):
-        col.list_place(quarter, "Praha")
-        numbered = col.place(("CZ", "Praha", quarter), quarter, "CZ", "city district",
+        places.list_place(quarter, "Praha")
+        numbered = places.place(praha_district_key(quarter), quarter, "CZ", Kind.CITY_DISTRICT,
                              "Praha", "Praha")
         for code, pairs in sorted(codes.items()):
             for pair in sorted(set(pairs)):
-                col.add_code(numbered, code, CZ_LIST, pair)
-                col.add_part_code(numbered, pair[0], code)
+                places.add_code(numbered, code, CZ_LIST, pair)
+                places.add_part_code(numbered, pair[0], code)

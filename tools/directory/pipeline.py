@@ -1,25 +1,26 @@
-"""The pipeline from the lists to the table: read every list of the
-catalogue, make the places (Czech list, Slovak lists, the cities' boroughs,
-whole towns), give every place its rows and texts, check every row against
-the record rules and put the rows in table order."""
+"""The stages from the lists to the table, in order: read every list of
+the catalogue; make the places of each country's lists; settle them; make
+their rows; keep the record rules and put the rows in table order.  Each
+stage reads what the one before made; the result of a build is one
+read-only Build."""
 
 import os
 import re
 import subprocess
-from collections import Counter
+from dataclasses import dataclass
 
-from . import reviewed
 from .catalogue import read_catalogue
-from .cities import read_quarters, settle_wholes
+from .cities import read_quarters
 from .czech import places_from_czech_list
+from .findings import Findings
 from .order import collation_key
-from .place import Collector
 from .readers import READERS
-from .record import code_faults, place_faults, with_trailing_blank
-from .slovak import (newer_street_codes_of_parts, places_from_sk_municipalities,
-                    places_from_sk_parts, places_from_sk_several_codes, street_offices)
+from .record import code_faults, place_faults
+from .registry import Places
+from .settle import settle
+from .slovak import (places_from_sk_municipalities, places_from_sk_parts,
+                     places_from_sk_several_codes, street_offices)
 from .slovak_index import index_slovak_lists
-from .spellings import one_spelling_per_place
 from .texts import assign_texts
 
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -29,77 +30,70 @@ class TableError(Exception):
     pass
 
 
-def read_all(folder, catalogue=None):
-    """Reads every list that the catalogue names from `folder` and makes the
-    places of the directory from them."""
+@dataclass(frozen=True)
+class Build:
+    """What a build made, stage by stage."""
+    lists: dict          # role -> the list's records, as its reader gives them
+    sk: object           # look-ups over the Slovak lists (slovak_index.SlovakIndex)
+    places: Places       # every place of the lists, settled and frozen
+    findings: Findings   # what the build found besides the rows
+    standing: list       # the places that stand in the table, in key order
+    rows: list           # Row, in table order
+    shortened: dict      # keys of the places whose text was shortened
+    given_way: frozenset  # keys of places that a municipality's text leaves without a row
+
+
+def read_lists(folder, catalogue=None):
+    """Every list that the catalogue names, read from `folder`: role -> records."""
     catalogue = catalogue or read_catalogue()
     missing = [source.file for source in catalogue.lists
                if not os.path.isfile(os.path.join(folder, source.file))]
     if missing:
         raise TableError("the lists %s are not in %s" % (", ".join(missing), os.path.abspath(folder)))
-    reviewed.forget_use()
-    col = Collector()
-    for source in catalogue.lists:
-        col.rows[source.role] = READERS[source.role](os.path.join(folder, source.file))
-    places_from_czech_list(col)
-    index_slovak_lists(col)
-    street_offices(col)
-    places_from_sk_municipalities(col)
-    places_from_sk_several_codes(col)
-    places_from_sk_parts(col)
-    newer_street_codes_of_parts(col)
-    read_quarters(col)
-    settle_wholes(col)
-    col.twins = one_spelling_per_place(col, set(col.sk.geonames) | {
-        name for name, _ in col.sk.geonames_2021})
-    return col
+    return {source.role: READERS[source.role](os.path.join(folder, source.file))
+            for source in catalogue.lists}
 
 
-def build_entries(col):
-    """The table rows in table order: dicts with code, stored place text and
-    the place they come from; and the places whose text was shortened."""
-    places = [p for _, p in sorted(col.places.items(), key=lambda item: repr(item[0]))
-              if p.codes and not p.dropped]
-    rows, shortened, problems = assign_texts(places)
-    if problems:
-        raise TableError("\n".join(problems))
+def make_places(lists):
+    """The places that each country's lists give, with their codes and parts."""
+    findings = Findings()
+    places = Places(findings)
+    places_from_czech_list(lists, places, findings)
+    sk = index_slovak_lists(lists, places, findings)
+    street_offices(sk, places, findings)
+    places_from_sk_municipalities(lists, sk, places, findings)
+    places_from_sk_several_codes(lists, sk, places, findings)
+    places_from_sk_parts(lists, sk, places, findings)
+    read_quarters(lists, sk, places, findings)
+    return sk, places, findings
+
+
+def build(folder, catalogue=None):
+    """The whole build from the lists in `folder`."""
+    lists = read_lists(folder, catalogue)
+    sk, places, findings = make_places(lists)
+    standing = settle(sk, places, findings)
+    texts = assign_texts(standing)
+    if texts.problems:
+        raise TableError("\n".join(texts.problems))
+    rows = in_table_order(texts.rows)
+    return Build(lists, sk, places, findings, standing, rows, texts.shortened, texts.given_way)
+
+
+def in_table_order(rows):
+    """The rows that keep the record rules, in table order; a row that breaks
+    one stops the build."""
     faults = []
     for row in rows:
-        row["stored"] = with_trailing_blank(row["text"])
-        for fault in code_faults(row["code"]) + place_faults(row["stored"]):
-            faults.append("%s \"%s\": %s" % (row["code"], row["stored"], fault))
+        for fault in code_faults(row.code) + place_faults(row.stored):
+            faults.append("%s \"%s\": %s" % (row.code, row.stored, fault))
     if faults:
         raise TableError("rows break the table's rules:\n" + "\n".join(faults))
-    rows.sort(key=lambda row: (collation_key(row["stored"]), row["code"]))
-    count_short_forms(rows)
-    return rows, shortened
-
-
-TOKEN = re.compile(r"[^ ,()-]+")
-
-
-def count_short_forms(rows):
-    """Which customary short forms of words and districts stand in the table:
-    a short form counts as used where a row shows it for a word of the
-    row's uncut text that the row no longer shows."""
-    words = {short: [] for short in set(reviewed.WORD_SHORT.rows.values())}
-    for word, short in reviewed.WORD_SHORT.rows.items():
-        words[short].append(word)
-    for row in rows:
-        if row["text"] == row["uncut"]:
-            continue
-        shown, uncut = Counter(TOKEN.findall(row["text"])), Counter(TOKEN.findall(row["uncut"]))
-        for short in set(shown) & set(words):
-            for word in words[short]:
-                if uncut[word] > shown[word]:
-                    reviewed.WORD_SHORT.use(word)
-        for district, short in reviewed.DISTRICT_SHORT.rows.items():
-            if short in row["text"] and district in row["uncut"] and district not in row["text"]:
-                reviewed.DISTRICT_SHORT.use(district)
+    return sorted(rows, key=lambda row: (collation_key(row.stored), row.code))
 
 
 def write_entries(rows, path):
-    lines = ['POSTAL_ENTRY("%s", "%s")\n' % (row["code"], row["stored"]) for row in rows]
+    lines = ['POSTAL_ENTRY("%s", "%s")\n' % (row.code, row.stored) for row in rows]
     with open(path, "w", encoding="utf-8", newline="\n") as handle:
         handle.writelines(lines)
 

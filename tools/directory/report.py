@@ -4,14 +4,13 @@ how much of every list the table covers, and the GeoNames cross-check."""
 import re
 
 from . import checks
-from . import reviewed
+from . import reviewed, use
 from .catalogue import CODE_SOURCES, GEONAMES_CZ, GEONAMES_SK, GEONAMES_SK_2021, SK_PARTS
-from .cities import HANDFUL_OF_STREETS
-from .record import visible
-from .reviewed import (BRATISLAVA_QUARTERS, DISTRICT_SHORT, FIGURES_BEFORE, SPLIT_CITIES,
-                      TOOL_WORDS, WORD_SHORT)
+from .record import MAX_VISIBLE, visible
+from .reviewed import BRATISLAVA_QUARTERS, DISTRICT_SHORT, FIGURES_BEFORE, TOOL_WORDS
 from .shortening import TYPED_PREFIX
-from .slovak import LISTS_OF_2021
+from .model import Kind, in_key_order
+from .settle import HANDFUL_OF_STREETS
 
 CZECH_DIGITS = "1234567"
 
@@ -37,14 +36,16 @@ def name_part(text):
 
 def before(rule):
     """A rule's figure on the table before the rule was set."""
-    return FIGURES_BEFORE.use(rule)[0]
+    return FIGURES_BEFORE[rule][0]
 
 
-def before_tables(rules):
-    """Which tables the "Before" figures of these rules were measured on."""
+def before_tables(section):
+    """Which tables the "Before" figures of a section's rules were measured on."""
     tables = []
-    for rule in rules:
-        table_ = FIGURES_BEFORE.use(rule)[1]
+    for check in checks.REGISTER:
+        if check.section != section:
+            continue
+        table_ = FIGURES_BEFORE[check.key][1]
         if table_ not in tables:
             tables.append(table_)
     return "on the table before the rule was set (%s)" % ("the table of " + " or of ".join(
@@ -153,46 +154,34 @@ def figures(rows, shortened):
 
     out.append("### Shortened texts")
     out.append("")
-    out.append("%s places have a text shortened to fit 27 characters (the qualifier first, "
-               "then the end of the name)." % number(len(shortened)))
+    out.append("%s places have a text shortened to fit %d characters (the qualifier first, "
+               "then the end of the name)." % (number(len(shortened)), MAX_VISIBLE))
     out.append("")
     return out
 
 
-def reading_section(col, table_rows):
+def rule_table(build, section):
+    """The section's rules from the register: title, figure before, figure now.
+    Returns the table's lines and each rule's cases by key."""
+    found, lines = {}, []
+    rules = [check for check in checks.REGISTER if check.section == section]
+    for check in rules:
+        found[check.key] = check.cases(build)
+        lines.append([check.title, before(check.key),
+                      number(checks.figure_of(check, build, found[check.key]))])
+    return table(["Rule", "Before", "Now"], lines), found
+
+
+def reading_section(build):
     """How a person reads the table: each rule's figure now and before."""
-    places = [p for p in col.places.values() if p.codes]
-    several = checks.texts_with_codes_of_several_places(table_rows)
-    another = checks.rows_with_code_of_another_place(table_rows)
-    missed = checks.names_not_reached_by_typing(
-        checks.official_names(places), [(row["text"], row["code"]) for row in table_rows])
-    plain = checks.municipalities_without_their_plain_name(places, table_rows)
-    forms = checks.district_forms(table_rows)
-    unlisted = checks.rows_naming_no_listed_place(table_rows, col.list_places)
-    twice = checks.places_standing_twice(places)
+    rules, found = rule_table(build, checks.READING)
+    missed = found["typing"]
     out = ["## How a person reads it", ""]
     out.append("Each rule of the texts, checked over the whole table by the tool "
                "(tools/directory/checks.py), beside its figure %s."
-               % before_tables(["several", "another", "typing", "plain", "forms", "unlisted",
-                                "twice"]))
+               % before_tables(checks.READING))
     out.append("")
-    out += table(["Rule", "Before", "Now"], [
-        ["Texts with several codes although no one place that they name has all of them",
-         before("several"), number(len(several))],
-        ["Rows whose code the lists give to another place than the one the row names",
-         before("another"), number(len(another))],
-        ["Official names (municipality, part, town district, borough, numbered district or "
-         "post office) that, typed in full (the first 16 characters of a longer one), do not "
-         "bring up each of their codes",
-         before("typing"), number(len(missed))],
-        ["Municipalities of a name of their own that stand only with a qualifier",
-         before("plain"), number(len(plain))],
-        ["Most forms of one district in qualifiers", before("forms"),
-         number(max([len(f) for f in forms.values()] or [0]))],
-        ["Rows naming a place (name and municipality) that no list names",
-         before("unlisted"), number(len(unlisted))],
-        ["Slovak places standing twice, under two districts", before("twice"), number(len(twice))],
-    ])
+    out += rules
     out.append("")
     out.append("How the rows tell places apart:")
     out.append("")
@@ -224,28 +213,29 @@ def reading_section(col, table_rows):
     out.append("- A district is written in full, or where the text does not allow it in its one "
                "short form: " + ", ".join('%s "%s"' % item for item in sorted(DISTRICT_SHORT.items()))
                + ".")
-    out.append("- A text over 27 characters gives way from its end. Every name in parentheses "
+    out.append("- A text over %d characters gives way from its end. Every name in parentheses "
                "stays readable: whole, in a customary short form or cut after its first syllable, "
-               "and the name before it gives way first (beyond the first 16 characters that a "
+               "and the name before it gives way first (beyond the first %d characters that a "
                "person types); a part that does not fit is left out. Only where not one part fits "
-               "is it cut further (listed below).")
+               "is it cut further (listed below)." % (MAX_VISIBLE, TYPED_PREFIX))
     out.append("")
     if missed:
-        out.append("Official names that, typed in full (the first 16 characters of a longer "
+        out.append("Official names that, typed in full (the first %d characters of a longer "
                    "one), do not bring up every code (the name and what must stand beside it "
-                   "need more than 27 characters, or a part's row cannot keep the name so far "
-                   "and its municipality has no bare row that does):")
+                   "need more than %d characters, or a part's row cannot keep the name so far "
+                   "and its municipality has no bare row that does):" % (TYPED_PREFIX, MAX_VISIBLE))
         out.append("")
         texts = {}
-        for row in table_rows:
-            texts.setdefault((row["place"].name, row["code"]), []).append(row["text"])
+        for row in build.rows:
+            texts.setdefault((row.place.name, row.code), []).append(row.text)
         for name, codes in missed:
             shown = sorted({t for code in codes for t in texts.get((name, code), [])})
             out.append("- \"%s\" (typed \"%s\"), %s: written %s" % (
                 name, name[:TYPED_PREFIX], ", ".join(codes), quoted(shown) if shown else "under its part's rows"))
         out.append("")
-    borough_lines = ["%s: %s" % (city, ", ".join(b for c, b in col.boroughs_without_code if c == city))
-                     for city in sorted({c for c, _ in col.boroughs_without_code})]
+    without = build.findings.boroughs_without_code
+    borough_lines = ["%s: %s" % (city, ", ".join(b for c, b in without if c == city))
+                     for city in sorted({c for c, _ in without})]
     if borough_lines:
         out.append("Boroughs that no source gives a code (the postal lists go by street and do "
                    "not name them, GeoNames does not name them, and no street remark names them; "
@@ -255,51 +245,25 @@ def reading_section(col, table_rows):
     return out
 
 
-def towns_section(col, table_rows):
+def towns_section(build):
     """Towns as a person looks them up: each rule's figure and what remains."""
-    places = [p for p in col.places.values() if p.codes]
-    main = checks.towns_without_their_main_code_bare(places, table_rows)
-    handful = checks.bare_rows_with_codes_of_a_handful_of_streets(places, table_rows,
-                                                                  HANDFUL_OF_STREETS)
-    centre = checks.centre_codes_under_outlying_parts(table_rows)
-    quarters = checks.numbered_quarters_not_found_by_own_name(places, table_rows)
-    riddles = checks.riddles_in_parentheses(table_rows, WORD_SHORT)
-    which = checks.code_rows_not_saying_which_municipality(places, table_rows)
-    houses = checks.house_codes_on_bare_rows(table_rows, col.house_codes)
-    building = checks.parts_coded_by_a_single_building(places, col.sk.single_buildings)
-    unnamed = sorted({row for source, row, reason in col.left_out
+    rules, found = rule_table(build, checks.TOWNS)
+    main, quarters, riddles, which = found["main"], found["quarters"], found["riddles"], found["which"]
+    unnamed = sorted({row for source, row, reason in build.findings.left_out
                       if source == SK_PARTS and "no source gives" in reason}, key=natural)
     out = ["## Towns as a person looks them up", ""]
     out.append("Each rule, checked over the whole table (tools/directory/checks.py), beside "
-               "its figure %s." % before_tables(["main", "handful", "centre", "quarters", "riddles",
-                                                  "which", "houses", "building"]))
+               "its figure %s." % before_tables(checks.TOWNS))
     out.append("")
-    out += table(["Rule", "Before", "Now"], [
-        ["Towns whose bare row lacks the code a person writes for them (a street town's main "
-         "code, a Czech town's centre)", before("main"), number(len(main))],
-        ["Bare rows of street towns with a code of fewer than %d streets" % HANDFUL_OF_STREETS,
-         before("handful"), number(len(handful))],
-        ["Rows naming outlying parts beside the code of the town's centre",
-         before("centre"), number(len(centre))],
-        ["Numbered quarters not found by their own name", before("quarters"),
-         number(len(quarters))],
-        ["Rows whose parentheses name a part cut to a stub or its first word",
-         before("riddles"), number(len(riddles))],
-        ["Code rows of a municipality whose name others bear, naming no district",
-         before("which"), number(len(which))],
-        ["Codes of certain houses on a municipality's bare row", before("houses"),
-         number(len(houses))],
-        ["Parts whose code comes from a street's code for a single building",
-         before("building"), number(len(building))],
-    ])
+    out += rules
     out.append("")
     remaining = [
         ("Towns without the code a person writes on a bare row", main,
          "Bratislava: every code of its streets belongs to a borough or to a handful of "
          "streets; it stands by borough and post office"),
         ("Numbered quarters not found by their own name", quarters, None),
-        ("Parts that stay cut, since not even one part fits beside the town's name in 27 "
-         "characters", riddles, None),
+        ("Parts that stay cut, since not even one part fits beside the town's name in %d "
+         "characters" % MAX_VISIBLE, riddles, None),
         ("Code rows without their district, since the name, a part and the district do not "
          "fit together (the part's own row names its municipality and district)", which, None),
     ]
@@ -309,12 +273,12 @@ def towns_section(col, table_rows):
         out.append("%s (%d)%s:" % (title, len(items), "; " + reason if reason else ""))
         out.append("")
         out += listed(["%s: %s" % item if isinstance(item[1], str) and not item[1].isdigit()
-                       else "\"%s\" %s" % item for item in items])
+                       else "\"%s\" %s" % item for item in items], limit=None)
         out.append("")
     out.append("Codes of a handful of streets (fewer than %d), which stand with their post office "
                "and not on their town's bare row: %s." % (
                    HANDFUL_OF_STREETS, ", ".join("%s %s (%d)" % item for item in
-                                                  sorted(col.handful_codes)) or "none"))
+                                                  sorted(build.findings.handful_codes)) or "none"))
     out.append("")
     out.append("Official Slovak parts that no source gives a code by name, so that they have no "
                "row (their town has several codes): %s." % (
@@ -323,38 +287,16 @@ def towns_section(col, table_rows):
     return out
 
 
-def meets_section(col, table_rows):
+def meets_section(build):
     """What a person meets reading the rows: each rule's figure and what remains."""
-    places = [p for p in col.places.values() if p.codes]
     words = list(TOOL_WORDS.rows.values())
-    other = checks.words_of_the_other_language(table_rows, TOOL_WORDS.rows)
-    houses = checks.house_codes_on_bare_rows(table_rows, col.house_codes)
-    city = checks.city_bare_codes_beside_the_main_one(places, table_rows, SPLIT_CITIES)
-    reversed_ = checks.parentheses_read_as_another_place(places, table_rows,
-                                                         [word for pair in words for word in pair])
-    accents = checks.texts_differing_only_by_accents(table_rows)
-    street = checks.parts_with_a_code_the_street_list_denies(
-        places, col.sk.street_codes, col.sk.single_buildings, LISTS_OF_2021)
+    rules, found = rule_table(build, checks.MEETS)
+    reversed_, accents = found["reversed"], found["accents"]
     out = ["## What a person meets", ""]
     out.append("Each rule, checked over the whole table (tools/directory/checks.py), beside its "
-               "figure %s." % before_tables(["other_language", "house_remarks", "city_main",
-                                             "reversed", "accents", "street_2021"]))
+               "figure %s." % before_tables(checks.MEETS))
     out.append("")
-    out += table(["Rule", "Before", "Now"], [
-        ["Rows holding a word of the tool's in the other country's language (\"některá č.\" in "
-         "a Slovak row)", before("other_language"), number(len(other))],
-        ["Codes of certain houses standing as the place's own (a house remark taken out of a "
-         "name, a part's code for some of its houses)", before("house_remarks"),
-         number(len(houses))],
-        ["Codes on the bare row of a city that stands by borough, other than its main code",
-         before("city_main"), number(len(city))],
-        ["Code rows whose parentheses read as another municipality or a district",
-         before("reversed"), number(len(reversed_))],
-        ["Texts of one code that differ only by accents", before("accents"),
-         number(len(accents))],
-        ["Parts with a code of the lists of 2021 where the street list of 2024 gives the "
-         "street of their name another", before("street_2021"), number(len(street))],
-    ])
+    out += rules
     out.append("")
     out.append("- The tool's own words follow the row's country: " + "; ".join(
         "\"%s\" in a Czech row, \"%s\" in a Slovak one" % pair for pair in words if pair[0] != pair[1])
@@ -365,7 +307,7 @@ def meets_section(col, table_rows):
     out.append("- A city that stands by borough keeps on its bare row only the code that a fifth "
                "of its streets or more use (\"Košice\" 04001); its other codes of no borough stand "
                "with their post office: %s." % (", ".join(
-                   "%s %s (%d streets)" % item for item in sorted(col.office_codes)) or "none"))
+                   "%s %s (%d streets)" % item for item in sorted(build.findings.office_codes)) or "none"))
     out.append("- A part whose name is also another municipality's (with parts of its own) or a "
                "district's stands second where the code has another part, else with \"část\" "
                "(\"časť\") before it where that fits (\"Chlum (část Maršovice)\"); a part of a "
@@ -376,17 +318,18 @@ def meets_section(col, table_rows):
                "not \"(Horní)\"); a town district whose parts do not fit beside its name stands by "
                "its whole name with all its codes (\"Moravská Ostrava a Přívoz\"); a borough "
                "whose city does not fit beside it stands whole (\"Devínska Nová Ves\").")
-    settled, left = col.twins
+    settled, left = build.findings.twins
     out.append("- One spelling per place: %s." % ("; ".join(
         "\"%s\" stays, as GeoNames writes it; \"%s\" of the %s goes" % (
-            kept.name, dropped.name, "parts list" if dropped.kind == "part" else "lists")
+            kept.name, dropped.name, "parts list" if dropped.kind is Kind.PART else "lists")
         for kept, dropped in settled) or "no pair"))
     if left:
         out.append("- Spelt two ways, and no other source decides: %s." % "; ".join(
             "\"%s\" and \"%s\"" % (a.name, b.name) for a, b in left))
     out.append("- Every code of a municipality stands where its name, typed in full (the first "
-               "16 characters of a longer one), brings it up: on the bare row where no row of "
-               "a part keeps the name so far (\"Jablonec nad Nisou\" 46605, 46606, 46801).")
+               "%d characters of a longer one), brings it up: on the bare row where no row of "
+               "a part keeps the name so far (\"Jablonec nad Nisou\" 46605, 46606, 46801)."
+               % TYPED_PREFIX)
     out.append("")
     for title, items in (("Rows that still read as another place (neither another part nor "
                           "\"část\" fits)", reversed_),
@@ -395,12 +338,12 @@ def meets_section(col, table_rows):
             out.append("%s (%d):" % (title, len(items)))
             out.append("")
             out += listed(["\"%s\" %s" % item if len(item) == 2 else "\"%s\", \"%s\" %s" % item
-                           for item in items])
+                           for item in items], limit=None)
             out.append("")
     return out
 
 
-def sources_section(col, rows):
+def sources_section(build, rows):
     out = ["## Sources", ""]
     present = {(place.key, code) for code, _, place in rows}
     entry_sources = {}
@@ -419,7 +362,7 @@ def sources_section(col, rows):
     out.append("")
     coverage = []
     for name in lists:
-        pairs = col.contributions[name]
+        pairs = build.findings.contributions[name]
         inside = sum(1 for targets in pairs.values() if targets & present)
         share = "%.1f %%" % (100.0 * inside / len(pairs)) if pairs else "-"
         coverage.append([name, number(len(pairs)), number(inside), share])
@@ -440,16 +383,16 @@ def sources_section(col, rows):
                "and Košice. GeoNames SK (CC BY 4.0, attribution: GeoNames) serves as the source of "
                "the parts and boroughs that it names, with a code that the lists give their town:")
     out.append("")
-    for name, codes in sorted(places_with_codes_from(col, GEONAMES_SK).items()):
+    for name, codes in sorted(places_with_codes_from(build, GEONAMES_SK).items()):
         out.append("- %s: %s" % (name, ", ".join(codes)))
     out.append("")
-    earlier = places_with_codes_from(col, GEONAMES_SK_2021)
+    earlier = places_with_codes_from(build, GEONAMES_SK_2021)
     out.append("GeoNames' Slovak dump of 2021, the weakest list, still gives %d parts their codes "
                "(%d pairs): parts that no newer list names, with a code that the newest lists "
                "still give their town. For %d more (part, code) pairs it names, a newer source "
                "gives the part its code. The parts:" % (
                    len(earlier), sum(len(codes) for codes in earlier.values()),
-                   len(col.sk.outranked_2021)))
+                   len(build.findings.outranked_by_newer)))
     out.append("")
     out += listed(["%s: %s" % (name, ", ".join(codes)) for name, codes in earlier.items()],
                   limit=200)
@@ -466,12 +409,12 @@ def sources_section(col, rows):
     return out
 
 
-def left_out_section(col):
+def left_out_section(build):
     out = ["## Rows left out", ""]
     reasons = {}
-    for source, row, reason in col.left_out:
+    for source, row, reason in build.findings.left_out:
         reasons.setdefault((source, reason), []).append(row)
-    for place in col.places.values():
+    for place in build.places:
         if not place.codes:
             reasons.setdefault(("all lists", "no code in any list"), []).append(
                 "%s (%s)" % (place.name, place.municipality))
@@ -489,10 +432,10 @@ def left_out_section(col):
     out.append("Corrections from the tool's reviewed table, post-office names in another case, "
                "codes written without their blank:")
     out.append("")
-    for source, name, how in sorted(set(col.notes), key=lambda note: [natural(part) for part in note]):
+    for source, name, how in sorted(set(build.findings.notes), key=lambda note: [natural(part) for part in note]):
         out.append("- %s: \"%s\" %s" % (source, name, how))
     out.append("")
-    normalised = sorted(set(col.normalised))
+    normalised = sorted(set(build.findings.normalised))
     out.append("Names brought to the table's form (no blank beside a hyphen, a blank after an "
                "ordinal's point): %d, for example %s." % (
                    len(normalised), ", ".join('"%s" as "%s"' % (n, f) for _, n, f in normalised[:6])))
@@ -500,7 +443,7 @@ def left_out_section(col):
     return out
 
 
-def cross_check(col, rows):
+def cross_check(build, rows):
     out = ["## Cross-check against GeoNames", ""]
     out.append("Every distinct (place, code) pair of the GeoNames postal dumps, looked up in "
                "the table (GeoNames writes \"Dvorníky - Včeláre\" where the table has "
@@ -524,7 +467,7 @@ def cross_check(col, rows):
     for label, name in (("CZ", GEONAMES_CZ), ("SK", GEONAMES_SK)):
         counts = dict.fromkeys(kinds, 0)
         pairs = set()
-        for row in col.rows[name]:
+        for row in build.lists[name]:
             code = row.code.replace(" ", "")
             place = re.sub(r" - ", "-", row.place.strip())
             pairs.add((place, code))
@@ -567,10 +510,10 @@ def cross_check(col, rows):
     return out
 
 
-def places_with_codes_from(col, source):
+def places_with_codes_from(build, source):
     """{"Place (municipality)": codes} of the places that `source` gives a code."""
     found = {}
-    for key, place in sorted(col.places.items(), key=lambda item: repr(item[0])):
+    for place in in_key_order(build.places):
         for code, sources in sorted(place.codes.items()):
             if source in sources:
                 found.setdefault("%s (%s)" % (place.name, place.municipality), []).append(code)
@@ -587,8 +530,9 @@ def lists_section(catalogue, sources):
     return out
 
 
-def reviewed_section():
+def reviewed_section(build):
     """How every reviewed table of the tool served this build."""
+    served = use.how_rows_served(build, {check.key for check in checks.REGISTER})
     out = ["## The tool's reviewed tables", ""]
     out.append("Facts that no list gives in a usable form, one row per fact with its reason, "
                "in tools/directory/data/. A row is used when the table takes it; outranked "
@@ -599,7 +543,7 @@ def reviewed_section():
     out.append("")
     out += table(["Table", "Rows", "Used", "Outranked", "Looked up, not needed",
                   "Never looked up"],
-                 [[table_.file] + [number(n) for n in table_.figures()]
+                 [[table_.file] + [number(n) for n in use.figures(served[table_])]
                   for table_ in reviewed.ALL])
     out.append("")
     return out
@@ -610,9 +554,9 @@ def country(code):
 
 
 def listed(items, limit=40):
-    """Markdown items, all of them where the list is short."""
+    """Markdown items, all of them where the list is short or `limit` is None."""
     items = sorted(items)
-    shown = items if len(items) <= limit else items[:limit // 2]
+    shown = items if limit is None or len(items) <= limit else items[:limit // 2]
     out = ["- %s" % item for item in shown]
     if len(shown) < len(items):
         out.append("- and %s more" % number(len(items) - len(shown)))
@@ -676,19 +620,19 @@ def changes_section(previous, rows):
     return out
 
 
-def disagreements_section(col):
+def disagreements_section(build):
     out = ["## Where the lists disagree", ""]
     out.append("The lists are of different dates; where they disagree the newer one holds:")
     out.append("")
-    if not col.disagreements:
+    if not build.findings.disagreements:
         out.append("- none")
-    for place, older, newer, settled in sorted(set(col.disagreements)):
+    for place, older, newer, settled in sorted(set(build.findings.disagreements)):
         out.append("- %s: %s; %s; %s." % (place, older, newer, settled))
     out.append("")
     return out
 
 
-def write_report(col, table_rows, shortened, previous, path, catalogue, sources):
+def write_report(build, previous, path, catalogue, sources):
     """Writes the report; `sources` is the folder of the lists as the
     report names it."""
     lines = ["# The postal directory: report", "",
@@ -709,16 +653,16 @@ def write_report(col, table_rows, shortened, previous, path, catalogue, sources)
         "of an official Slovak name and a Windows-1250 letter.",
         "",
     ]
-    rows = [(row["code"], row["stored"], row["place"]) for row in table_rows]
+    rows = [(row.code, row.stored, row.place) for row in build.rows]
     lines += changes_section(previous, rows)
-    lines += disagreements_section(col)
-    lines += reading_section(col, table_rows)
-    lines += towns_section(col, table_rows)
-    lines += meets_section(col, table_rows)
-    lines += figures(rows, shortened)
-    lines += sources_section(col, rows)
-    lines += left_out_section(col)
-    lines += cross_check(col, rows)
-    lines += reviewed_section()
+    lines += disagreements_section(build)
+    lines += reading_section(build)
+    lines += towns_section(build)
+    lines += meets_section(build)
+    lines += figures(rows, build.shortened)
+    lines += sources_section(build, rows)
+    lines += left_out_section(build)
+    lines += cross_check(build, rows)
+    lines += reviewed_section(build)
     with open(path, "w", encoding="utf-8", newline="\n") as handle:
         handle.write("\n".join(lines).rstrip("\n") + "\n")

@@ -1,73 +1,51 @@
 """The tool's reviewed tables: facts that no list gives in a usable form,
 each in a file of data/ with one row per fact and the reason it is there.
 
-Every table keeps count of how its rows served the last build: looked up,
-used, or outranked by a stronger source.  The report lists every table with
-those figures, so that a row that no longer does anything shows."""
+The report lists every table with how its rows served the build (use.py),
+so that a row that no longer does anything shows."""
 
 import csv
 import os
+from types import MappingProxyType
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
 
 
 class ReviewedTable:
-    """A reviewed table: its rows by key, each with its value and reason."""
+    """A reviewed table: its rows by key, each with its value; read-only.
+    How its rows served a build is worked out afterwards (use.py)."""
 
     def __init__(self, file, key_columns, value_columns):
         self.file = file
-        self.rows = {}
-        self.looked_up, self.used, self.outranked = set(), set(), set()
+        rows = {}
         with open(os.path.join(DATA, file), encoding="utf-8", newline="") as handle:
             lines = [line for line in handle.read().splitlines() if not line.startswith("#")]
-        for number, row in enumerate(csv.DictReader(lines), start=2):
+        for row in csv.DictReader(lines):
             if not row.get("reason"):
                 raise ValueError("%s: a row without its reason: %s" % (file, dict(row)))
             key = tuple(row[c] for c in key_columns)
             value = tuple(row[c] for c in value_columns)
             key = key[0] if len(key) == 1 else key
             value = value[0] if len(value) == 1 else value
-            if key in self.rows:
+            if key in rows:
                 raise ValueError("%s: %s stands twice" % (file, key))
-            self.rows[key] = value
+            rows[key] = value
+        self.rows = MappingProxyType(rows)
 
     def __contains__(self, key):
-        self.looked_up.add(key)
         return key in self.rows
 
     def __getitem__(self, key):
-        self.looked_up.add(key)
         return self.rows[key]
 
     def get(self, key, default=None):
-        """The value of a key, counted as looked up (not yet as used)."""
-        self.looked_up.add(key)
         return self.rows.get(key, default)
-
-    def use(self, key):
-        """The value of a key that the build takes."""
-        self.looked_up.add(key)
-        self.used.add(key)
-        return self.rows[key]
-
-    def outrank(self, key):
-        self.looked_up.add(key)
-        self.outranked.add(key)
 
     def items(self):
         return self.rows.items()
 
     def keys(self):
         return self.rows.keys()
-
-    def figures(self):
-        """(rows, used, outranked, looked up and not needed, never looked up)."""
-        keys = set(self.rows)
-        used = keys & self.used
-        outranked = (keys & self.outranked) - used
-        looked = keys & self.looked_up
-        return (len(keys), len(used), len(outranked), len(looked - used - outranked),
-                len(keys - looked))
 
 
 SK_NAME_CORRECTIONS = ReviewedTable("sk_name_corrections.csv", ["name"], ["read_as", "houses"])
@@ -91,13 +69,7 @@ def boroughs_of(city):
     return [borough for c, borough in BOROUGHS.keys() if c == city]
 
 
-def forget_use():
-    """Clears every table's counts before a build."""
-    for table in ALL:
-        table.looked_up, table.used, table.outranked = set(), set(), set()
-
-
 def tool_word(meaning, country):
     """The tool's word for `meaning` in the language of a row of `country`."""
-    cs, sk = TOOL_WORDS.use(meaning)
+    cs, sk = TOOL_WORDS[meaning]
     return sk if country == "SK" else cs

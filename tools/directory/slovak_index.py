@@ -6,6 +6,7 @@ from dataclasses import dataclass, field
 
 from .catalogue import (GEONAMES_SK, GEONAMES_SK_2021, SK_MUNICIPALITIES, SK_PARTS,
                        SK_SEVERAL_CODES, SK_STREETS)
+from .model import Kind, in_key_order
 from .names import clean, five_digits, fold_name, plausible_name, sk_district, without_remark
 from .slovak_names import office_of, split_long_name
 
@@ -29,22 +30,20 @@ class SlovakIndex:
     referred: set = field(default_factory=set)           # (municipality, part) sent elsewhere
     # (municipality, code) -> "ul. Street": a municipality-list row that gives a code to one street
     street_rows: dict = field(default_factory=dict)
-    # (municipality, part, code) that the 2021 dump gives where a newer source gave the part a code
-    outranked_2021: set = field(default_factory=set)
 
 
-def index_slovak_lists(col):
+def index_slovak_lists(lists, places, findings):
     """Look-ups over the Slovak lists that the rules use."""
-    sk = col.sk = SlovakIndex()
-    for row in col.rows[SK_PARTS]:
+    sk = SlovakIndex()
+    for row in lists[SK_PARTS]:
         name = clean(row.part)
         municipality = without_remark(clean(row.municipality))
         if plausible_name(name):
             sk.official_parts.setdefault(fold_name(name), set()).add(municipality)
-            col.list_place(name, municipality)
-            col.list_place(municipality, municipality)
+            places.list_place(name, municipality)
+            places.list_place(municipality, municipality)
         sk.parts_by_name.setdefault(fold_name(name), []).append((municipality, row.district))
-    for row in col.rows[SK_MUNICIPALITIES]:
+    for row in lists[SK_MUNICIPALITIES]:
         sk.district_of.setdefault(clean(row.name), row.district)
         if " - " not in row.long_name:
             sk.municipality_names.add((fold_name(clean(row.name)), row.district))
@@ -59,33 +58,34 @@ def index_slovak_lists(col):
         street = re.fullmatch(r"(.+), ulica (.+)", clean(row.long_name))
         if street and five_digits(row.code):
             sk.street_rows[(street.group(1), five_digits(row.code))] = "ul. " + street.group(2)
-    for row in col.rows[SK_SEVERAL_CODES]:
+    for row in lists[SK_SEVERAL_CODES]:
         if five_digits(row.code):
             sk.own_codes.setdefault(clean(row.municipality).split(" - ")[0], set()).add(
                 five_digits(row.code))
-    sk.street_codes = street_codes_by_town(col)
-    sk.geonames = geonames_codes(col.rows[GEONAMES_SK])
-    sk.geonames_2021 = geonames_codes_by_district(col.rows[GEONAMES_SK_2021])
+    sk.street_codes = street_codes_by_town(lists, sk, findings)
+    sk.geonames = geonames_codes(lists[GEONAMES_SK])
+    sk.geonames_2021 = geonames_codes_by_district(lists[GEONAMES_SK_2021])
+    return sk
 
 
-def street_codes_by_town(col):
+def street_codes_by_town(lists, sk, findings):
     """The street list's codes of each town: [(code, post office, street)]."""
     street_codes = {}
-    for row in col.rows[SK_STREETS]:
+    for row in lists[SK_STREETS]:
         number = row.line
         code = five_digits(row.code)
         if code is None:
-            col.leave_out(SK_STREETS, "line %d: %s, %s (%s)" % (
+            findings.leave_out(SK_STREETS, "line %d: %s, %s (%s)" % (
                 number, clean(row.street), clean(row.town), clean(row.remark) or "no code"),
                 "street without a code (a cross-reference to another street)")
             continue
         if row.code.strip() != code[:3] + " " + code[3:]:
-            col.notes.append((SK_STREETS, "%s, %s %s" % (clean(row.street), clean(row.town),
+            findings.notes.append((SK_STREETS, "%s, %s %s" % (clean(row.street), clean(row.town),
                                                          row.code), "code read as %s" % code))
-        office = office_of(col, SK_STREETS, row.office_long, row.office, row.code)
+        office = office_of(findings, SK_STREETS, row.office_long, row.office, row.code)
         street_codes.setdefault(clean(row.town), []).append((code, office, clean(row.street)))
         if SINGLE_BUILDING.fullmatch(clean(row.remark)):
-            col.sk.single_buildings.add((clean(row.town), fold_name(row.street), code))
+            sk.single_buildings.add((clean(row.town), fold_name(row.street), code))
     return street_codes
 
 
@@ -114,25 +114,25 @@ def geonames_codes_by_district(rows):
     return codes
 
 
-def goes_by_street(col, municipality, district):
+def goes_by_street(sk, municipality, district):
     """True where the street list, the newest Slovak list, gives the town's
     codes street by street.  The street list names a town without its
     district: of several municipalities of one name it is the one that the
     municipality list sends there."""
-    if municipality not in col.sk.street_codes:
+    if municipality not in sk.street_codes:
         return False
-    return col.sk.namesakes.get(municipality, 0) <= 1 \
-        or (municipality, district) in col.sk.sent_to_streets
+    return sk.namesakes.get(municipality, 0) <= 1 \
+        or (municipality, district) in sk.sent_to_streets
 
 
-def codes_by_name(sk, part, municipality, district, within):
+def codes_by_name(sk, findings, part, municipality, district, within):
     """Codes that a source gives a part by its name, the strongest source
     first: its own post office or a street of its name in the street list,
     GeoNames naming it (the current dump, else the dump of 2021 in the
     municipality's district), and last a street of its name whose code
     serves a single building ("Radvaň", one building in Tajov's delivery
     area).  Returns (code, source) pairs, limited to `within` (the
-    municipality's codes)."""
+    municipality's codes).  What the older dump gave in vain is recorded."""
     streets = sk.street_codes.get(municipality, [])
     by_street = {(c, s) for c, o, s in streets
                  if fold_name(part) in (fold_name(re.sub(r" [0-9]+$", "", o)) if o != municipality
@@ -151,32 +151,28 @@ def codes_by_name(sk, part, municipality, district, within):
         found = [(c, s) for c, s in found if c in within]
         if found:
             if rank < 2:
-                sk.outranked_2021 |= {(municipality, part, c) for c, _ in earlier if c in within}
+                findings.outranked_by_newer |= {(municipality, part, c) for c, _ in earlier if c in within}
             return found
     return []
 
 
-def same_part_elsewhere(col, part, municipality, codes=None):
+def same_part_elsewhere(places, part, municipality, codes=None):
     """A Slovak part of this name under another municipality, with a code of
     the postal lists (and one of `codes`, where given)."""
-    if col.sk_parts_by_name is None:
-        col.sk_parts_by_name = {}
-        for key in sorted(col.places, key=repr):
-            place = col.places[key]
-            if place.country == "SK" and place.kind == "part":
-                col.sk_parts_by_name.setdefault(place.name, []).append(place)
-    for place in col.sk_parts_by_name.get(part, ()):
+    namesakes = [place for place in places if place.name == part
+                 and place.country == "SK" and place.kind is Kind.PART]
+    for place in in_key_order(namesakes):
         if place.municipality != municipality and place.codes \
                 and (codes is None or set(place.codes) & set(codes)):
             return place
     return None
 
 
-def codes_of_town_gone_from_street_list(col, municipality, okres):
+def codes_of_town_gone_from_street_list(lists, municipality, okres):
     """A town that the municipality list sends to the street list, which no
     longer has it ("Senica"): the codes that GeoNames gives the town in its
     district."""
     district = sk_district(okres)
-    return sorted({five_digits(row.code) for row in col.rows[GEONAMES_SK]
+    return sorted({five_digits(row.code) for row in lists[GEONAMES_SK]
                    if fold_name(clean(row.place)) == fold_name(municipality)
                    and sk_district(row.district) == district and five_digits(row.code)})

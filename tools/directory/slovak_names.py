@@ -28,13 +28,13 @@ def split_long_name(long_name):
 def long_name_corrected(long_name):
     """A whole name that carries its municipality in a remark, as the
     reviewed table reads it."""
-    return SK_LONG_NAME_CORRECTIONS.use(long_name) if long_name in SK_LONG_NAME_CORRECTIONS \
+    return SK_LONG_NAME_CORRECTIONS[long_name] if long_name in SK_LONG_NAME_CORRECTIONS \
         else long_name
 
 
 def name_corrected(name):
     """A name cut short or with a remark in it, as the reviewed table reads it."""
-    return SK_NAME_CORRECTIONS.use(name)[0] if name in SK_NAME_CORRECTIONS else name
+    return SK_NAME_CORRECTIONS[name][0] if name in SK_NAME_CORRECTIONS else name
 
 
 def houses_in_name(name):
@@ -43,33 +43,33 @@ def houses_in_name(name):
     return SK_NAME_CORRECTIONS.get(name, (None, ""))[1] or None
 
 
-def corrected(col, source, name):
+def corrected(findings, source, name):
     """name_corrected, and the correction noted for the report."""
     fixed = name_corrected(name)
     if fixed != name:
         houses = houses_in_name(name)
-        col.notes.append((source, name, "read as \"%s\"%s" % (
+        findings.notes.append((source, name, "read as \"%s\"%s" % (
             fixed, "" if houses is None else ", a code for the houses %s" % houses)))
     return fixed
 
 
-def list_places_of_row(col, long_name, municipality_names):
+def list_places_of_row(places, long_name, municipality_names):
     """The places that a municipality-list row names as written: a
     municipality, or "Municipality - Part" where the municipality is one."""
     long_name = long_name_corrected(long_name)
     if " - " not in long_name:
         name = name_corrected(long_name)
         name = without_remark(re.sub(r" \(.*\)$", "", name.split(", ")[0]))
-        col.list_place(name, name)
+        places.list_place(name, name)
         return
     municipality, part = [clean(x) for x in long_name.split(" - ", 1)]
     if any(fold_name(municipality) == name for name, _ in municipality_names):
-        col.list_place(name_corrected(part), municipality)
+        places.list_place(name_corrected(part), municipality)
         joined = "%s-%s" % (municipality, part)
-        col.list_place(joined, joined)
+        places.list_place(joined, joined)
 
 
-def read_double_name(col, long_name, okres, code, municipality, part, official_parts,
+def read_double_name(findings, long_name, okres, code, municipality, part, official_parts,
                      municipality_names, own_codes):
     """Reads "Municipality - Part" against the parts list, where the first
     name is no municipality of the district or the two make one name:
@@ -89,17 +89,17 @@ def read_double_name(col, long_name, okres, code, municipality, part, official_p
         hosts = official_parts.get(fold_name(joined), set())
         if len(hosts) == 1 and (not first_is_municipality or next(iter(hosts)) == first):
             host = next(iter(hosts))
-            col.notes.append((SK_MUNICIPALITIES, long_name,
+            findings.notes.append((SK_MUNICIPALITIES, long_name,
                               "read as \"%s - %s\" (the parts list's name)" % (host, joined)))
             return host, joined
         if (fold_name(joined), okres) in municipality_names and not first_is_municipality:
-            col.notes.append((SK_MUNICIPALITIES, long_name,
+            findings.notes.append((SK_MUNICIPALITIES, long_name,
                               "read as \"%s\" (the municipality's name)" % joined))
             return joined, None
     if first_is_municipality:
         return municipality, part
     if (fold_name(second), okres) in municipality_names:
-        col.notes.append((SK_MUNICIPALITIES, long_name, "read as \"%s\" (a municipality of "
+        findings.notes.append((SK_MUNICIPALITIES, long_name, "read as \"%s\" (a municipality of "
                                                         "the district)" % second))
         return second, None
     hosts = sorted(name for (name_folded, district) in municipality_names
@@ -108,7 +108,7 @@ def read_double_name(col, long_name, okres, code, municipality, part, official_p
     hosts = [name for name, codes in own_codes.items()
              if fold_name(name) in hosts and code in codes]
     if len(hosts) == 1:
-        col.notes.append((SK_MUNICIPALITIES, long_name,
+        findings.notes.append((SK_MUNICIPALITIES, long_name,
                           "read as \"%s - %s\" (the municipality of the district with "
                           "that name and code)" % (hosts[0], second)))
         return hosts[0], second
@@ -130,13 +130,13 @@ def part_of_another(name, okres, code, official_parts, own_codes, parts):
     return None
 
 
-def office_of(col, source, full, short, raw_code):
+def office_of(findings, source, full, short, raw_code):
     """The post office of a row: its full name where the list gives one (the
     short column abbreviates, and once names another office)."""
     full, short = clean(full), clean(short)
     if full and numbered_office(full) and numbered_office(short) \
             and full.rsplit(" ", 1)[1] != short.rsplit(" ", 1)[1]:
-        col.notes.append((source, "%s %s" % (short, raw_code),
+        findings.notes.append((source, "%s %s" % (short, raw_code),
                           "the full name says %s; taken as %s" % (full, full)))
     return full or short
 

@@ -6,6 +6,7 @@ report names each pair."""
 
 import unicodedata
 
+from .model import in_key_order
 from .names import fold_name
 
 
@@ -18,8 +19,7 @@ def accent_twins(places):
     """Pairs of places whose names differ only by accents and that share a
     code: [(place, place)], in a stable order."""
     by_letters = {}
-    for key in sorted(places, key=repr):
-        place = places[key]
+    for place in in_key_order(places):
         if place.codes and not place.dropped:
             by_letters.setdefault((place.country, without_accents(fold_name(place.name))),
                                   []).append(place)
@@ -32,22 +32,3 @@ def accent_twins(places):
     return pairs
 
 
-def one_spelling_per_place(col, confirmed):
-    """Drops the twin whose spelling `confirmed` (folded names that another
-    source writes) does not hold, where it holds the other's; its town's
-    parts take the confirmed spelling.  Returns the pairs settled as
-    (kept, dropped) and the pairs left, both named in the report."""
-    settled, left = [], []
-    for first, second in accent_twins(col.places):
-        first_ok = fold_name(first.name) in confirmed
-        second_ok = fold_name(second.name) in confirmed
-        if first_ok == second_ok:
-            left.append((first, second))
-            continue
-        kept, dropped = (first, second) if first_ok else (second, first)
-        dropped.dropped = "the same place as %s, which another source spells so" % kept.name
-        whole = col.places.get(dropped.whole)
-        if whole is not None and dropped.name in whole.parts:
-            whole.parts.setdefault(kept.name, set()).update(whole.parts.pop(dropped.name))
-        settled.append((kept, dropped))
-    return settled, left

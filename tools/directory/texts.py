@@ -23,13 +23,14 @@ Each rule that shapes a text is one function here or in shortening.py:
   post offices ("Mezholezy (pošta Kdyně)").
 """
 import re
+from dataclasses import dataclass
 
+from .model import Kind, Row
 from .names import fold_name
 from .record import MAX_VISIBLE
 from .order import collation_key
 from .reviewed import DISTRICT_SHORT, SPLIT_CITIES, tool_word
-from .shortening import (compose, qualifier_forms, readable_part, shorten, shorten_recognisably,
-                        typed_name)
+from .shortening import (compose, qualifier_forms, readable_part, shorten, shorten_recognisably)
 
 
 def fold(text):
@@ -46,7 +47,7 @@ def is_whole(place):
 def repeats_a_part(place):
     """A town district that is one part under the same name ("Poruba" of
     Ostrava): the part's own rows stand for it."""
-    if place.kind != "town district" or len(place.parts) != 1 or place.own:
+    if place.kind is not Kind.TOWN_DISTRICT or len(place.parts) != 1 or place.own:
         return False
     return fold(next(iter(place.parts))) == fold(place.name)
 
@@ -57,7 +58,7 @@ def rows_by_code(place, served_order):
     the parts it serves.  A town district named like one of its parts leaves
     that part's codes to the part's own rows."""
     codes = sorted(place.codes)
-    district = place.kind == "town district"
+    district = place.kind is Kind.TOWN_DISTRICT
     if not is_whole(place) or (len(codes) == 1 and not district):
         return [(code, None) for code in codes]
     if district and not place.own and len(place.parts) == 1:
@@ -93,11 +94,11 @@ def misleading_names(places):
     names = {"CZ": set(), "SK": set()}
     by_key = {place.key: place for place in places}
     cities = {(place.country, place.municipality) for place in places
-              if place.kind in ("town district", "city district", "city quarter")}
+              if place.kind in (Kind.TOWN_DISTRICT, Kind.CITY_DISTRICT, Kind.CITY_QUARTER)}
     for place in places:
         names[place.country].add(fold(place.district))
         whole = by_key.get(place.whole)
-        if place.kind == "part" and whole is not None and whole.kind == "municipality":
+        if place.kind is Kind.PART and whole is not None and whole.kind is Kind.MUNICIPALITY:
             names[place.country].add(fold(whole.name))
     return {country: frozenset(found) for country, found in names.items()}, frozenset(cities)
 
@@ -107,7 +108,7 @@ def reads_as_another_place(place, part, misleading):
     another municipality or a district: "Chlum (Maršovice)" of Chlum, whose
     part Maršovice is also a municipality with parts."""
     names, cities = misleading or ({}, frozenset())
-    return place.kind == "municipality" and (place.country, place.name) not in cities \
+    return place.kind is Kind.MUNICIPALITY and (place.country, place.name) not in cities \
         and fold(part) in names.get(place.country, ()) \
         and fold(part) not in (fold(place.name), fold(place.district))
 
@@ -131,7 +132,7 @@ def plain_or_qualified(places):
 
     wanted = {}
     for members in groups.values():
-        municipalities = [p for p in members if p.kind == "municipality"]
+        municipalities = [p for p in members if p.kind is Kind.MUNICIPALITY]
         if len(municipalities) == 1:
             wanted[municipalities[0].key] = (municipalities[0].name, None)
             continue
@@ -154,17 +155,17 @@ def plain_or_qualified(places):
     by_key = {p.key: p for p in places}
     for members in groups.values():
         for p in members:
-            if p.kind == "municipality":
+            if p.kind is Kind.MUNICIPALITY:
                 continue
             whole = by_key.get(p.whole)
             whole_qualified = whole is not None and wanted.get(whole.key, (None, None))[1] is not None
-            if p.kind == "city quarter" and p.municipality in SPLIT_CITIES and len(members) == 1 \
+            if p.kind is Kind.CITY_QUARTER and p.municipality in SPLIT_CITIES and len(members) == 1 \
                     and len(compose(p.name, p.municipality)) > MAX_VISIBLE:
                 # A borough of a name of its own whose city does not fit
                 # beside it stands whole: "Devínska Nová Ves", not "(Brat.)".
                 wanted[p.key] = (p.name, None)
-            elif p.kind == "city quarter" and p.municipality in SPLIT_CITIES \
-                    or p.kind == "numbered quarter":
+            elif p.kind is Kind.CITY_QUARTER and p.municipality in SPLIT_CITIES \
+                    or p.kind is Kind.NUMBERED_QUARTER:
                 # Boroughs of Bratislava and Košice, and numbered quarters by
                 # their own names, always say their town.
                 wanted[p.key] = (p.name, ("municipality", p.municipality, None))
@@ -190,7 +191,7 @@ def with_parts(place, bare, served, clashing):
     row has a qualifier) or those parts would not tell it apart."""
     name, qualifier = bare
     district = None
-    if qualifier is not None and (clashing or place.kind == "municipality"):
+    if qualifier is not None and (clashing or place.kind is Kind.MUNICIPALITY):
         district = qualifier[1] if qualifier[0] == "district" else \
             place.district if qualifier[0] in ("town", "city") else (qualifier[2] or qualifier[1])
     return name, ("parts", tuple(part_within(part, name) for part in served), district)
@@ -217,79 +218,63 @@ def district_of(qualifier):
     return None
 
 
+@dataclass(frozen=True)
+class Texts:
+    """The rows of every place, and what making them found."""
+    rows: list              # Row, in the order of the places
+    shortened: dict         # key of every place whose text was shortened -> True
+    problems: list          # why a row could not be made
+    given_way: frozenset    # keys of numbered quarters whose own-name text a municipality bears
+    whole_name_codes: frozenset  # (key, code) of a town district's code that stands by its whole name
+
+
 def assign_texts(places):
-    """Every row of the table: a dict with code, text, place, served parts
-    and the district form used.  Returns (rows, abbreviated places, problems)."""
+    """Every row of the places, which this changes not.  Where two places
+    would share a text, the qualifiers that tell them apart are made anew
+    (up to three times)."""
     by_key = {p.key: p for p in places}
+    given_way = set()
     places = [p for p in places if not repeats_a_part(p)]
     bare = plain_or_qualified(places)
     clashing = set()
     for _ in range(3):
-        rows, problems, shortened = make_rows(places, bare, clashing)
+        rows, problems, shortened, whole_name = make_rows(places, bare, clashing)
         owners = {}
         for row in rows:
-            owners.setdefault(fold(row["text"]), {}).setdefault(row["place"].key, row)
+            owners.setdefault(fold(row.text), {}).setdefault(row.place.key, row)
         clashes = [same for same in owners.values() if len(same) > 1]
         if not clashes:
             break
         for same in clashes:
             clashing |= set(same)
-            with_municipality = any(by_key[key].kind == "municipality" for key in same)
+            with_municipality = any(by_key[key].kind is Kind.MUNICIPALITY for key in same)
             for key in same:
                 place = by_key[key]
-                if place.kind == "numbered quarter" and len(same) > 1:
+                if place.kind is Kind.NUMBERED_QUARTER and len(same) > 1:
                     # Its own name and town are a municipality's text in that
                     # district ("Kunratice (Liberec)"): the quarter stands by
                     # its numbered name only.
                     places = [p for p in places if p.key != key]
-                    place.dropped = "a municipality of its district bears the text"
+                    given_way.add(key)
                     continue
-                if with_municipality and place.kind == "part" and bare[key][1] is not None \
+                if with_municipality and place.kind is Kind.PART and bare[key][1] is not None \
                         and fold(place.municipality) == fold(place.district):
                     # A quarter of a district's town beside a municipality of
                     # its name in that district: "Jesenice (město Příbram)"
                     # beside the village "Jesenice (Příbram)".
                     bare[key] = (place.name, ("city", place.municipality, place.country))
-                elif place.kind != "municipality" and bare[key][1] is not None \
+                elif place.kind is not Kind.MUNICIPALITY and bare[key][1] is not None \
                         and bare[key][1][0] == "municipality":
                     # Parts of two municipalities of one name: by their districts.
                     bare[key] = (place.name, ("district", place.district))
-    if reach_every_code_by_name(places, rows):
-        rows, problems, shortened = make_rows(places, bare, clashing)
     for same in clashes:
         problems.append("places share a text: %s" % "; ".join(
-            "%s %s" % (r["text"], "/".join(str(k) for k in key)) for key, r in sorted(same.items())))
-    return rows, shortened, problems
-
-
-def reach_every_code_by_name(places, rows):
-    """A municipality's code that no row brings up when its name is typed
-    (its first 16 characters) goes on its bare row, where that row keeps
-    the name so far ("Jablonec nad Nisou" 46605, else only under "Jablonec
-    nad N. (Kokonín)").  Codes of certain houses stay off.  Returns whether
-    a place changed."""
-    texts_by_code, bare_texts = {}, {}
-    for row in rows:
-        texts_by_code.setdefault(row["code"], []).append(row["text"].casefold())
-        if not row["served"]:
-            bare_texts.setdefault(row["place"].key, set()).add(row["text"].casefold())
-    changed = False
-    for place in places:
-        if place.kind != "municipality" or not (place.parts and place.own) \
-                or place.street_counts is not None:
-            continue    # a town whose codes go by street keeps the bare row of its own rule
-        typed = typed_name(place.name)
-        if not any(text.startswith(typed) for text in bare_texts.get(place.key, ())):
-            continue
-        for code in sorted(set(place.codes) - place.own - place.house_codes):
-            if not any(text.startswith(typed) for text in texts_by_code.get(code, ())):
-                place.own.add(code)
-                changed = True
-    return changed
+            "%s %s" % (r.text, "/".join(str(k) for k in key)) for key, r in sorted(same.items())))
+    return Texts(rows, shortened, problems, frozenset(given_way), frozenset(whole_name))
 
 
 def make_rows(places, bare, clashing):
-    rows, problems, shortened = [], [], {}
+    rows, problems, shortened, whole_name = [], [], {}, set()
     misleading = misleading_names(places)
     for place in places:
         for code, served in rows_by_code(place, served_order):
@@ -297,17 +282,18 @@ def make_rows(places, bare, clashing):
             if row is not None and reads_the_wrong_way(row, misleading):
                 row = read_the_right_way(row, bare, clashing, misleading) or row
             if row is not None and served and not shows_its_first_part_whole(row):
-                row = a_part_that_fits_whole(row, bare, clashing, misleading) \
-                    or district_by_its_whole_name(row, bare, clashing) or row
+                better = a_part_that_fits_whole(row, bare, clashing, misleading)
+                whole = None if better else district_by_its_whole_name(row, bare, clashing)
+                if whole is not None:
+                    whole_name.add((place.key, code))
+                row = better or whole or row
             if row is None:
                 problems.append("too long even shortened: %s %s" % (place.name, code))
                 continue
-            if row.pop("without_district"):
-                place.without_district.append(code)
-            if row["text"] != row["uncut"]:
+            if row.text != row.uncut:
                 shortened[place.key] = True
             rows.append(row)
-    return rows, problems, shortened
+    return rows, problems, shortened, whole_name
 
 
 def row_text(place, code, served, bare, clashing, part_word=None):
@@ -336,22 +322,21 @@ def row_text(place, code, served, bare, clashing, part_word=None):
     if served and form is not None:
         parts_text = form.split(", ")[0] if qualifier[2] is not None else form
         shown = served[:parts_text.count(",") + 1]
-    return {"code": code, "text": text, "uncut": uncut, "place": place, "served": served,
-            "shown": shown, "qualifier": qualifier, "district": district,
-            "namesakes": bare[place.key][1] is not None,
-            "district_form": None if district is None or form is None
-            else district_form_in(form, district),
-            "form": form, "without_district": without_district}
+    return Row(code=code, text=text, uncut=uncut, place=place, served=served, shown=shown,
+               qualifier=qualifier, district=district, namesakes=bare[place.key][1] is not None,
+               district_form=None if district is None or form is None
+               else district_form_in(form, district),
+               form=form, without_district=without_district)
 
 
 def shows_its_first_part_whole(row):
     """True where the first part a code row names stands in it readably
     (whole, or in a customary or first-syllable short form): not a riddle."""
-    if row["form"] is None:
+    if row.form is None:
         return False
-    first = part_within(row["served"][0], row["place"].name)
-    piece = row["form"].split(", ")[0].split(",")[0]
-    word = tool_word("part", row["place"].country) + " "
+    first = part_within(row.served[0], row.place.name)
+    piece = row.form.split(", ")[0].split(",")[0]
+    word = tool_word("part", row.place.country) + " "
     if piece.startswith(word):
         piece = piece[len(word):]
     return readable_part(piece, first)
@@ -360,15 +345,15 @@ def shows_its_first_part_whole(row):
 def stands_as_before(other, row):
     """True where another form of a row keeps the row's name before the
     parentheses and its district's form: only the parts it names differ."""
-    return other["text"].split(" (")[0] == row["text"].split(" (")[0] \
-        and other["district_form"] == row["district_form"]
+    return other.text.split(" (")[0] == row.text.split(" (")[0] \
+        and other.district_form == row.district_form
 
 
 def a_part_that_fits_whole(row, bare, clashing, misleading):
     """A code row whose first part is cut to a riddle ("Dolní Poustevna
     (Horní)") names instead another part of the same code that fits ("(Karlín)"),
     the name and the district standing as before; None where none does."""
-    place, code, served = row["place"], row["code"], row["served"]
+    place, code, served = row.place, row.code, row.served
     for part in served[1:]:
         other = row_text(place, code, (part,) + tuple(p for p in served if p != part),
                          bare, clashing)
@@ -383,21 +368,20 @@ def district_by_its_whole_name(row, bare, clashing):
     Ostrava a P. (Mo.)") stands by its whole name, which carries all its
     codes ("Moravská Ostrava a Přívoz"); None where the name does not fit
     whole either."""
-    place = row["place"]
-    if place.kind != "town district":
+    place = row.place
+    if place.kind is not Kind.TOWN_DISTRICT:
         return None
-    whole = row_text(place, row["code"], None, bare, clashing)
-    if whole is None or whole["text"] != bare[place.key][0]:
+    whole = row_text(place, row.code, None, bare, clashing)
+    if whole is None or whole.text != bare[place.key][0]:
         return None
-    place.own.add(row["code"])
     return whole
 
 
 def reads_the_wrong_way(row, misleading):
     """A code row whose parentheses name only parts that read as another
     place: "Chlum (Maršovice)", "Černovice (Benešov)"."""
-    return bool(row["served"]) and bool(row["shown"]) and all(
-        reads_as_another_place(row["place"], part, misleading) for part in row["shown"])
+    return bool(row.served) and bool(row.shown) and all(
+        reads_as_another_place(row.place, part, misleading) for part in row.shown)
 
 
 def read_the_right_way(row, bare, clashing, misleading):
@@ -406,11 +390,11 @@ def read_the_right_way(row, bare, clashing, misleading):
     names ("Chlum (část Maršovice)"); either only where the name and the
     district stand as before and the part first named stays whole.  None
     where neither does."""
-    place, code, served = row["place"], row["code"], row["served"]
+    place, code, served = row.place, row.code, row.served
 
     def as_good(other, first):
-        return other is not None and other["form"] is not None \
-            and other["form"].startswith(first) and stands_as_before(other, row)
+        return other is not None and other.form is not None \
+            and other.form.startswith(first) and stands_as_before(other, row)
 
     plain = [part for part in served if not reads_as_another_place(place, part, misleading)]
     if plain:

@@ -1,0 +1,272 @@
+"""Settling: every decision about which codes stand where is made here,
+once, on the places that the lists gave, and then the places are frozen.
+
+In this order:
+
+1. the newer list holds: a part of a street town takes the codes that the
+   street list gives a street of its name over those of older lists;
+2. a place's own codes: those the lists give the place itself, save codes
+   of certain houses;
+3. a Czech town's centre: its codes stand on the town's bare row;
+4. a street town: its main code and the codes no part has by name on its
+   bare row, the codes of a handful of streets with their post office; a
+   numbered post office with the codes of its own town;
+5. one spelling per place;
+6. how every code is reached: a code of a municipality that typing its name
+   brings up nowhere goes on its bare row, and a town district whose parts
+   do not fit beside its name stands by its whole name with that code
+   (both read from a trial of the rows, which the rows stage makes without
+   changing a place).
+"""
+
+import re
+
+from .catalogue import GEONAMES_SK_2021, SK_MUNICIPALITIES, SK_PARTS, SK_SEVERAL_CODES, SK_STREETS
+from .model import Kind, in_key_order
+from .names import fold_name
+from .reviewed import SPLIT_CITIES, TOWN_CENTRES
+from .shortening import typed_name
+from .slovak_index import goes_by_street
+from .spellings import accent_twins
+from .texts import assign_texts
+
+
+def settle(sk, places, findings):
+    """Settles every place and freezes it; returns the places that stand in
+    the table (with codes and not dropped), in key order."""
+    newer_street_codes_of_parts(sk, places, findings)
+    for place in places:
+        place.own = set(place.own_part) - place.house_codes
+    for place in in_key_order(places):
+        if place.country == "CZ" and place.kind is Kind.MUNICIPALITY:
+            centre_codes(place)
+    settle_wholes(sk, places, findings)
+    findings.twins = one_spelling_per_place(places, set(sk.geonames) | {
+        name for name, _ in sk.geonames_2021})
+    standing = [p for p in in_key_order(places) if p.codes and not p.dropped]
+    trial = assign_texts(standing)
+    for key, code in trial.whole_name_codes:
+        places[key].own.add(code)
+    for key, codes in codes_reached_by_name(standing, trial.rows).items():
+        places[key].own |= codes
+    for place in places:
+        place.freeze()
+    return standing
+
+
+# ---- The newer list holds ---------------------------------------------------
+
+# Lists of 2021 (and GeoNames' dump of 2021): their codes yield to the street list of 2024.
+LISTS_OF_2021 = (SK_MUNICIPALITIES, SK_SEVERAL_CODES, SK_PARTS, GEONAMES_SK_2021)
+
+
+def newer_street_codes_of_parts(sk, places, findings):
+    """A part of a town whose codes go by street, to which only the lists of
+    2021 give a code, where the street list of 2024 has a street of the
+    part's own name with other codes ("Malé Bielice" of Partizánske: 95804
+    in 2021, the street Malé Bielice 95801 in 2024): the street list is
+    newer, so the part takes its street's codes, and the case is recorded."""
+    for piece in in_key_order(places):
+        town = places.get(piece.whole)
+        if piece.country != "SK" or piece.kind is not Kind.PART or town is None \
+                or not goes_by_street(sk, town.name, town.district):
+            continue
+        street = {code for code, _, name in sk.street_codes.get(town.name, [])
+                  if fold_name(name) == fold_name(piece.name)
+                  and (town.name, fold_name(name), code) not in sk.single_buildings}
+        older = sorted(code for code, sources in piece.codes.items()
+                       if code not in street and set(sources) <= set(LISTS_OF_2021))
+        if not street or not older:
+            continue
+        for code in older:
+            del piece.codes[code]
+            town.parts.get(piece.name, set()).discard(code)
+        for code in sorted(street):
+            places.add_code(piece, code, SK_STREETS, (piece.name, code))
+            places.add_part_code(town, piece.name, code)
+        findings.disagreements.append((
+            "%s - %s" % (town.name, piece.name), "lists of 2021: %s" % ", ".join(older),
+            "%s: the street %s, %s" % (SK_STREETS, piece.name, ", ".join(sorted(street))),
+            "the street list's codes"))
+
+
+# ---- A Czech town's centre --------------------------------------------------
+
+def centre_codes(town):
+    """The codes of a Czech town's centre stand on its bare row: the part
+    that bears the town's name, else its part "I", "-Staré Město",
+    "-Vnitřní Město", "-centrum" or "-Město" ("Pardubice-Staré Město")."""
+    pattern = re.escape(town.name) + r"( I(-.+)?|-Staré Město|-Vnitřní Město|-centrum|-[Mm]ěsto)"
+    named_centre = TOWN_CENTRES.get(town.name)
+    centres = [name for name in sorted(town.parts)
+               if re.fullmatch(pattern, name) or named_centre == name]
+    if town.own or not centres:
+        return
+    town.centre = centres[0]
+    town.own |= town.parts[centres[0]]
+
+
+# ---- Street towns and numbered post offices ---------------------------------
+
+# A city that stands by borough has a main code only where the code serves
+# at least one street in this many.
+MAIN_CODE_SHARE = 5
+
+
+def main_street_code(sk, town):
+    """The code that most streets of a town whose codes go by street use: the
+    code a person writes for the town.  Of a city that stands by borough and
+    post office, only a code that serves a fifth of its streets or more
+    (Košice 04001, 403 of 931); none for Bratislava, whose commonest code
+    serves 122 of 2,158."""
+    if town.kind is not Kind.MUNICIPALITY:
+        return None
+    counts = {}
+    for code, _, _ in sk.street_codes.get(town.name, []):
+        if code in town.codes:
+            counts[code] = counts.get(code, 0) + 1
+    if not counts:
+        return None
+    main = min(counts, key=lambda code: (-counts[code], code))
+    if town.name in SPLIT_CITIES and counts[main] * MAIN_CODE_SHARE < sum(counts.values()):
+        return None
+    return main
+
+
+# Fewer streets than this make a code of "a handful of streets": it serves
+# a corner of the town, not the town, and does not stand on its bare row.
+HANDFUL_OF_STREETS = 10
+
+
+def street_counts(sk, town):
+    """How many streets of a town whose codes go by street use each code."""
+    counts = {}
+    for code, _, _ in sk.street_codes.get(town.name, []):
+        counts[code] = counts.get(code, 0) + 1
+    return counts
+
+
+def codes_of_a_handful_of_streets(sk, town):
+    """The codes of a town whose codes go by street that no part of it has
+    by name and that only a handful of its streets use ("Nitra" 95141, one
+    street in Lužianky): they stand with their post office, not with the
+    town."""
+    named = town.part_codes()
+    counts = street_counts(sk, town)
+    return sorted(code for code in town.codes
+                  if code not in named and code != main_street_code(sk, town)
+                  and code in counts and counts[code] < HANDFUL_OF_STREETS)
+
+
+def settle_wholes(sk, places, findings):
+    """The codes that a town's bare row keeps, and the codes of its numbered
+    post offices.
+
+    A town whose codes go by street keeps on its bare row its main code and
+    the codes that no part of it has by name, save those of a handful of
+    streets; a city that stands by borough keeps its main code only.  A
+    numbered post office keeps the codes of its own town (not of the
+    villages it delivers to), each with the parts of the town that the code
+    serves.
+    """
+    towns = {}
+    for place in places:
+        if place.country == "SK" and place.kind is Kind.MUNICIPALITY:
+            towns.setdefault(place.name, []).append(place)
+    street_towns = [place for place in in_key_order(places)
+                    if place.street_town
+                    or place.name in SPLIT_CITIES and place.kind is Kind.MUNICIPALITY
+                    and place.country == "SK"]
+    for place in street_towns:
+        named = place.part_codes()
+        # A city that stands by borough keeps its main code alone on its bare
+        # row; its other codes stand with their boroughs and post offices.
+        place.own = set() if place.name in SPLIT_CITIES else set(place.codes) - named
+        place.street_counts = street_counts(sk, place)
+        main = main_street_code(sk, place)
+        place.main_code = main
+        if main is not None:
+            place.own.add(main)
+    for office in in_key_order(places):
+        if office.kind is not Kind.POST_OFFICE:
+            continue
+        homes = [t for t in towns.get(office.municipality, []) if set(t.codes) & set(office.codes)]
+        if len(homes) != 1:
+            continue
+        home = homes[0]
+        for code in sorted(set(office.codes) - set(home.codes)):
+            findings.notes.append(("post offices", "%s %s" % (office.name, code),
+                              "a code of a place that the office delivers to, not of %s: "
+                              "it stands with that place" % home.name))
+            del office.codes[code]
+        office.whole = home.key
+        for code in office.codes:
+            served = sorted(name for name, codes in home.parts.items() if code in codes)
+            if not served or code in home.own:
+                places.add_part_code(office, None, code)
+            for name in served:
+                places.add_part_code(office, name, code)
+        office.own = office.own_part - office.house_codes
+    for place in street_towns:
+        counts = street_counts(sk, place)
+        for code in codes_of_a_handful_of_streets(sk, place):
+            findings.handful_codes.append((place.name, code, counts[code]))
+            del place.codes[code]
+            place.own.discard(code)
+        if place.name in SPLIT_CITIES:
+            named = place.part_codes()
+            for code in sorted(set(place.codes) - named - place.own):
+                # "Košice" 04012: no borough's code and not the city's: it
+                # stands with its post office ("Košice 12").
+                findings.office_codes.append((place.name, code, counts.get(code, 0)))
+                del place.codes[code]
+
+
+# ---- One spelling per place ---------------------------------------------------
+
+def one_spelling_per_place(places, confirmed):
+    """Drops the twin whose spelling `confirmed` (folded names that another
+    source writes) does not hold, where it holds the other's; its town's
+    parts take the confirmed spelling.  Returns the pairs settled as
+    (kept, dropped) and the pairs left, both named in the report."""
+    settled, left = [], []
+    for first, second in accent_twins(places):
+        first_ok = fold_name(first.name) in confirmed
+        second_ok = fold_name(second.name) in confirmed
+        if first_ok == second_ok:
+            left.append((first, second))
+            continue
+        kept, dropped = (first, second) if first_ok else (second, first)
+        dropped.dropped = "the same place as %s, which another source spells so" % kept.name
+        whole = places.get(dropped.whole)
+        if whole is not None and dropped.name in whole.parts:
+            whole.parts.setdefault(kept.name, set()).update(whole.parts.pop(dropped.name))
+        settled.append((kept, dropped))
+    return settled, left
+
+
+# ---- How every code is reached -------------------------------------------------
+
+def codes_reached_by_name(places, rows):
+    """A municipality's code that no row brings up when its name is typed
+    (its first 16 characters) goes on its bare row, where that row keeps
+    the name so far ("Jablonec nad Nisou" 46605, else only under "Jablonec
+    nad N. (Kokonín)").  Codes of certain houses stay off.  Returns the
+    codes of each place that go on its bare row, by key."""
+    texts_by_code, bare_texts = {}, {}
+    for row in rows:
+        texts_by_code.setdefault(row.code, []).append(row.text.casefold())
+        if not row.served:
+            bare_texts.setdefault(row.place.key, set()).add(row.text.casefold())
+    reached = {}
+    for place in places:
+        if place.kind is not Kind.MUNICIPALITY or not (place.parts and place.own) \
+                or place.street_counts is not None:
+            continue    # a town whose codes go by street keeps the bare row of its own rule
+        typed = typed_name(place.name)
+        if not any(text.startswith(typed) for text in bare_texts.get(place.key, ())):
+            continue
+        for code in sorted(set(place.codes) - place.own - place.house_codes):
+            if not any(text.startswith(typed) for text in texts_by_code.get(code, ())):
+                reached.setdefault(place.key, set()).add(code)
+    return reached
