@@ -18,7 +18,8 @@ from directory.names import (cz_district, five_digits, fold_name, normal_name,
                    numbered_office, sk_district)
 from directory.order import collation_key
 from directory.model import Kind, Place
-from directory.readers import ListError, read_geonames, read_sk_streets
+from directory.readers import (ListError, Referral, read_geonames, read_sk_municipalities,
+                               read_sk_streets)
 from directory.record import place_faults
 from directory.settle import centre_codes
 from directory.shortening import (district_form, first_syllable, initial, onset, shorten,
@@ -199,6 +200,20 @@ class Readers(unittest.TestCase):
                           "SK\t905 01\tSenica\tTrnavský\tTA\tOkres Senica\t205\t\t\t48.6\t17.3\t4\n"
                           "SK\tbroken line\n")
         self.assertEqual([tuple(r) for r in read_geonames(path)], [(1, "905 01", "Senica", "Senica")])
+
+    def test_the_operators_markers_become_typed_fields_and_an_unknown_one_stops(self):
+        header = "Dlhy_Nazov_Obec,Obec,Okres,PSC,Posta\n"
+        path = self.write("obce.csv", header + "Bratislava,Bratislava,Bratislava I,,Pozri zoz.ulíc s PSČ\n"
+                          "Beckov,Beckov,Nové Mesto n.Váhom,,viď detail SČ\n"
+                          "\"Riečka, ulica Nevoľné\",Riečka,Banská Bystrica,976 55,Riečka\n")
+        self.assertEqual([(r.refers, r.office, r.street) for r in read_sk_municipalities(path)],
+                         [(Referral.STREET_LIST, "", ""), (Referral.SEVERAL_CODES_LIST, "", ""),
+                          (None, "Riečka", "Nevoľné")])
+        path = self.write("obce.csv", header + "Beckov,Beckov,Nové Mesto n.Váhom,,pozri inde\n")
+        with self.assertRaises(ListError) as raised:
+            read_sk_municipalities(path)
+        self.assertEqual(str(raised.exception), 'obce.csv: line 2: no code, and the post office '
+                         'column "pozri inde" is no marker the tool knows')
 
     def test_a_renamed_column_names_the_file_the_column_and_what_it_found(self):
         path = self.write("streets.csv", "ULICA;PSČ;POSTA\nHlinkova;010 01;Žilina 1\n")

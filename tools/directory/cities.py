@@ -8,7 +8,10 @@ from .catalogue import GEONAMES_SK, QUARTER_TABLE, SK_MUNICIPALITIES, SK_PARTS, 
 from .model import Kind, in_key_order, sk_city_key, sk_quarter_key
 from .names import clean, five_digits, fold_name, plausible_name, without_remark
 from .reviewed import BRATISLAVA_QUARTERS, SPLIT_CITIES, boroughs_of
+from .readers import Referral
 from .slovak_names import split_long_name
+
+SENT_ELSEWHERE = (Referral.STREET_LIST, Referral.ANOTHER_MUNICIPALITY)
 
 
 def borough_name(city, place):
@@ -92,7 +95,7 @@ def read_quarters(lists, sk, places, findings):
     for row in lists[SK_MUNICIPALITIES]:
         long_name = clean(row.long_name)
         city, part = split_long_name(long_name)
-        if city not in SPLIT_CITIES or part is None or not clean(row.office).startswith("Pozri"):
+        if city not in SPLIT_CITIES or part is None or row.refers not in SENT_ELSEWHERE:
             continue
         quarter_districts[part] = clean(row.district)
         quarter = places.get(sk_quarter_key(city, part))

@@ -66,7 +66,7 @@ def places_from_czech_list(lists, places, findings):
         else:
             places.add_part_code(town, None, code)
         quarter = clean(row.town_district)
-        if quarter and municipality != "Praha" and "nečleněn" not in quarter:
+        if quarter and municipality != "Praha":
             add_town_district(places, row, quarter, part, code, pair)
         if municipality == "Praha":
             praha_rows.append((row.part_id, quarter, clean(row.praha_district),

@@ -6,7 +6,9 @@ columns it has.  Every record carries the line it was read from."""
 
 import csv
 import os
+import re
 from collections import namedtuple
+from enum import Enum
 
 from .catalogue import (CZ_LIST, GEONAMES_CZ, GEONAMES_SK, GEONAMES_SK_2021, SK_MUNICIPALITIES,
                        SK_PARTS, SK_SEVERAL_CODES, SK_STREETS)
@@ -14,9 +16,28 @@ from .catalogue import (CZ_LIST, GEONAMES_CZ, GEONAMES_SK, GEONAMES_SK_2021, SK_
 # Czech Post: one row per part of a municipality and code.
 CzechPart = namedtuple("CzechPart", "line part_id part code municipality_id municipality "
                                     "district town_district praha_district")
-# Slovak Post's municipalities (and some parts, "Municipality - Part").
+# Slovak Post's municipalities (and some parts, "Municipality - Part").  A
+# row without a code refers elsewhere (`refers`, and for another place the
+# operator's words in `refers_to`); "Riečka, ulica Nevoľné" gives its code
+# to the street in `street`.
 SlovakMunicipality = namedtuple("SlovakMunicipality", "line long_name name district code "
-                                                      "office office_long")
+                                                      "office office_long refers refers_to street")
+
+
+class Referral(Enum):
+    """Where a row of Slovak Post's municipality list sends the reader for
+    its codes."""
+    STREET_LIST = "the street list"
+    SEVERAL_CODES_LIST = "the list of municipalities with several codes"
+    ANOTHER_MUNICIPALITY = "the same place under another municipality"
+
+
+# The operator's markers in the post office column, longest first.
+SK_REFERRALS = (("Pozri zoz.ulíc", Referral.STREET_LIST),
+                ("viď detail", Referral.SEVERAL_CODES_LIST),
+                ("Pozri ", Referral.ANOTHER_MUNICIPALITY))
+# The Czech list's town district column for a town that is not divided.
+NOT_DIVIDED = re.compile(r".+ \(nečleněn[áéý] (město|část města)\)")
 # Slovak Post's municipalities with several codes.
 SeveralCodes = namedtuple("SeveralCodes", "line municipality district code office local_names "
                                           "house_numbers")
@@ -52,16 +73,43 @@ def csv_records(path, record, columns, optional=(), skip_lines=0):
 
 
 def read_czech_list(path):
-    return csv_records(path, CzechPart, {
+    """The town district is empty where the list says the town is not
+    divided ("Liberec (nečleněné město)"); any other remark in parentheses
+    there stops the tool."""
+    records = csv_records(path, CzechPart, {
         "part_id": "kodcobce", "part": "nazcobce", "code": "psc", "municipality_id": "kodobce",
         "municipality": "nazobce", "district": "nazokresu", "town_district": "nazmomc",
         "praha_district": "nazpobvod"})
+    for i, record in enumerate(records):
+        if NOT_DIVIDED.fullmatch(record.town_district.strip()):
+            records[i] = record._replace(town_district="")
+        elif "(" in record.town_district:
+            raise ListError("%s: line %d: a town district \"%s\" with a remark that the tool "
+                            "does not know" % (os.path.basename(path), record.line,
+                                               record.town_district))
+    return records
 
 
 def read_sk_municipalities(path):
-    return csv_records(path, SlovakMunicipality, {
-        "long_name": "Dlhy_Nazov_Obec", "name": "Obec", "district": "Okres", "code": "PSC",
-        "office": "Posta", "office_long": "Dlhy_Nazov_Posta"}, optional=("office_long",))
+    """A row without a code must carry one of the operator's markers for
+    where its codes are; a marker the tool does not know stops it."""
+    records = []
+    for row in csv_records(path, SlovakMunicipality, {
+            "long_name": "Dlhy_Nazov_Obec", "name": "Obec", "district": "Okres", "code": "PSC",
+            "office": "Posta", "office_long": "Dlhy_Nazov_Posta", "refers": "",
+            "refers_to": "", "street": ""},
+            optional=("office_long", "refers", "refers_to", "street")):
+        office = " ".join(row.office.split())
+        refers = next((kind for marker, kind in SK_REFERRALS if office.startswith(marker)), None)
+        if refers is None and not row.code.strip():
+            raise ListError("%s: line %d: no code, and the post office column \"%s\" is no "
+                            "marker the tool knows" % (os.path.basename(path), row.line, row.office))
+        street = re.fullmatch(r"(.+), ulica (.+)", " ".join(row.long_name.split()))
+        records.append(row._replace(
+            refers=refers, office="" if refers else row.office,
+            refers_to=" ".join(row.office_long.split()) if refers else "",
+            street=street.group(2) if street else ""))
+    return records
 
 
 def read_sk_several_codes(path):

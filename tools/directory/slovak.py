@@ -15,6 +15,7 @@ from .catalogue import (GEONAMES_SK, SK_MUNICIPALITIES, SK_PARTS,
 from .model import Kind, sk_municipality_key, sk_office_key, sk_part_key
 from .names import clean, five_digits, numbered_office, plausible_name, sk_district, \
     without_remark
+from .readers import Referral
 from .reviewed import SK_LONG_NAME_CORRECTIONS, SPLIT_CITIES
 from .slovak_index import (codes_by_name, codes_of_town_gone_from_street_list, goes_by_street,
                           same_part_elsewhere)
@@ -85,22 +86,22 @@ def places_from_sk_municipalities(lists, sk, places, findings):
             add_office(places, findings, office, town.district, code, SK_MUNICIPALITIES,
                        (office.lower(), code), office)
             continue
-        remark = clean(row.office)
-        long_remark = clean(row.office_long)
-        if remark.startswith("Pozri") and municipality in SPLIT_CITIES and part is not None:
+        elsewhere = row.refers in (Referral.STREET_LIST, Referral.ANOTHER_MUNICIPALITY)
+        if elsewhere and municipality in SPLIT_CITIES and part is not None:
             continue    # quarters of Bratislava and Košice: see cities.read_quarters
-        if remark.startswith("Pozri") and part is not None and part in long_remark:
+        if row.refers is Referral.ANOTHER_MUNICIPALITY and part is not None \
+                and part in row.refers_to:
             sk.referred.add((municipality, part))
             findings.leave_out(SK_MUNICIPALITIES, "line %d: %s" % (number, long_name),
-                          "refers to the same place under another municipality (%s)" % long_remark)
+                          "refers to the same place under another municipality (%s)" % row.refers_to)
             continue
-        if remark.startswith("Pozri"):
+        if elsewhere:
             found = codes_by_street(lists, sk, places, findings, town, target, municipality, part, okres, pair, long_name)
             if not found:
                 findings.leave_out(SK_MUNICIPALITIES, "line %d: %s" % (number, long_name),
                               "codes go by street, and no source gives this place a code by its name")
             continue
-        if remark.startswith("viď detail"):
+        if row.refers is Referral.SEVERAL_CODES_LIST:
             continue    # codes come from the list of municipalities with several codes
         findings.leave_out(SK_MUNICIPALITIES, "line %d: %s" % (number, long_name), "no code")
 

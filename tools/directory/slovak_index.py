@@ -7,6 +7,7 @@ from dataclasses import dataclass, field
 from .catalogue import (GEONAMES_SK, GEONAMES_SK_2021, SK_MUNICIPALITIES, SK_PARTS,
                        SK_SEVERAL_CODES, SK_STREETS)
 from .model import Kind, in_key_order
+from .readers import Referral
 from .names import clean, five_digits, fold_name, plausible_name, sk_district, without_remark
 from .slovak_names import office_of, split_long_name
 
@@ -48,16 +49,16 @@ def index_slovak_lists(lists, places, findings):
         if " - " not in row.long_name:
             sk.municipality_names.add((fold_name(clean(row.name)), row.district))
             sk.namesakes[clean(row.name)] = sk.namesakes.get(clean(row.name), 0) + 1
-            if clean(row.office).startswith("Pozri"):
+            if row.refers in (Referral.STREET_LIST, Referral.ANOTHER_MUNICIPALITY):
                 sk.sent_to_streets.add((clean(row.name), sk_district(row.district)))
             if five_digits(row.code):
                 sk.own_codes.setdefault(clean(row.name), set()).add(five_digits(row.code))
         municipality, part = split_long_name(row.long_name)
         if part is None:
             sk.municipality_districts.setdefault(municipality, set()).add(row.district)
-        street = re.fullmatch(r"(.+), ulica (.+)", clean(row.long_name))
-        if street and five_digits(row.code):
-            sk.street_rows[(street.group(1), five_digits(row.code))] = "ul. " + street.group(2)
+        if row.street and five_digits(row.code):
+            sk.street_rows[(split_long_name(row.long_name)[0], five_digits(row.code))] = \
+                "ul. " + row.street
     for row in lists[SK_SEVERAL_CODES]:
         if five_digits(row.code):
             sk.own_codes.setdefault(clean(row.municipality).split(" - ")[0], set()).add(
