@@ -134,10 +134,14 @@ def index():
             ("97411", "Kremnička 2", "Pestovateľská"),   # Kremnička's own post office
             ("97404", "Banská Bystrica 4", "Uľanka"),    # one building
             ("97409", "Banská Bystrica", "Rakytovce"),   # the town's own office names no part
+            ("97412", "Banská Bystrica 2", "Hlavná"),    # one building, and the whole street
+            ("97412", "Banská Bystrica 2", "Hlavná"),
         ]},
-        single_buildings={(TOWN, "uľanka", "97404")},
+        # Every street row but Uľanka's and one of Hlavná's serves the whole street.
+        whole_streets={(TOWN, "radvaň", "97405"), (TOWN, "pestovateľská", "97411"),
+                       (TOWN, "rakytovce", "97409"), (TOWN, "hlavná", "97412")},
         geonames={"radvaň": {"97409"}, "uľanka": {"97406"}, "kremnička": {"97403"},
-                  "banská bystrica": {"97401"}},
+                  "banská bystrica": {"97401"}, "hlavná": {"97406"}},
         geonames_2021={("radvaň", TOWN): {"97401"}, ("uľanka", TOWN): {"97407"},
                        ("majer", TOWN): {"97408"}, ("majer", "Zvolen"): {"96001"}})
 
@@ -162,6 +166,9 @@ class CodesByName(unittest.TestCase):
             (("Uľanka", ALL), [("97406", GEONAMES_SK)]),
             (("Uľanka", {"97404", "97407"}), [("97407", GEONAMES_SK_2021)]),
             (("Uľanka", {"97404"}), [("97404", SK_STREETS)]),
+            # A code that one row gives a building and another the whole street
+            # is the street's.
+            (("Hlavná", ALL | {"97412"}), [("97412", SK_STREETS)]),
             # The older dump counts only in the town's own district.
             (("Majer", ALL), [("97408", GEONAMES_SK_2021)]),
             (("Majer", {"96001"}), []),
@@ -371,7 +378,9 @@ def partizanske(namesakes=1, sent=False):
                                       ("95801", "Partizánske 1", "Návrš"),
                                       ("95806", "Partizánske 1", "Luhy"),
                                       ("95801", "Partizánske 1", "Nádražná")]},
-        single_buildings={("Partizánske", "návrš", "95801")},
+        whole_streets={("Partizánske", "malé bielice", "95801"),
+                       ("Partizánske", "veľké bielice", "95806"),
+                       ("Partizánske", "luhy", "95806"), ("Partizánske", "nádražná", "95801")},
         namesakes={"Partizánske": namesakes},
         sent_to_streets={("Partizánske", "Partizánske")} if sent else set())
     return sk, places, findings

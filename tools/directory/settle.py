@@ -73,7 +73,7 @@ def newer_street_codes_of_parts(sk, places, findings):
             continue
         street = {code for code, _, name in sk.street_codes.get(town.name, [])
                   if fold_name(name) == fold_name(piece.name)
-                  and (town.name, fold_name(name), code) not in sk.single_buildings}
+                  and (town.name, fold_name(name), code) in sk.whole_streets}
         older = sorted(code for code, sources in piece.codes.items()
                        if code not in street and set(sources) <= set(LISTS_OF_2021))
         if not street or not older:

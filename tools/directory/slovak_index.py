@@ -24,7 +24,7 @@ class SlovakIndex:
     own_codes: dict = field(default_factory=dict)        # municipality -> codes of its own rows
     municipality_districts: dict = field(default_factory=dict)  # municipality -> districts
     district_of: dict = field(default_factory=dict)      # name in the list -> its first district
-    single_buildings: set = field(default_factory=set)   # (town, folded street, code) of one building
+    whole_streets: set = field(default_factory=set)      # (town, folded street, code) of a whole street
     street_codes: dict = field(default_factory=dict)     # town -> [(code, post office, street)]
     geonames: dict = field(default_factory=dict)         # folded name -> codes, GeoNames SK
     geonames_2021: dict = field(default_factory=dict)    # (folded name, district) -> codes, of 2021
@@ -85,8 +85,8 @@ def street_codes_by_town(lists, sk, findings):
                                                          row.code), "code read as %s" % code))
         office = office_of(findings, SK_STREETS, row.office_long, row.office, row.code)
         street_codes.setdefault(clean(row.town), []).append((code, office, clean(row.street)))
-        if SINGLE_BUILDING.fullmatch(clean(row.remark)):
-            sk.single_buildings.add((clean(row.town), fold_name(row.street), code))
+        if not SINGLE_BUILDING.fullmatch(clean(row.remark)):
+            sk.whole_streets.add((clean(row.town), fold_name(row.street), code))
     return street_codes
 
 
@@ -138,10 +138,10 @@ def codes_by_name(sk, findings, part, municipality, district, within):
     by_street = {(c, s) for c, o, s in streets
                  if fold_name(part) in (fold_name(re.sub(r" [0-9]+$", "", o)) if o != municipality
                                         else "", fold_name(s))}
+    # A code that the street list gives one building of the street only,
+    # and no row gives the whole street.
     weak = {(c, s) for c, s in by_street
-            if (municipality, fold_name(s), c) in sk.single_buildings
-            and not any(c2 == c and (municipality, fold_name(s2), c2) not in sk.single_buildings
-                        for c2, _, s2 in streets if s2 == s)}
+            if (municipality, fold_name(s), c) not in sk.whole_streets}
     earlier = sorted((c, GEONAMES_SK_2021)
                      for c in sk.geonames_2021.get((fold_name(part), district), set()))
     sources = [sorted({(c, SK_STREETS) for c, s in by_street - weak}),
