@@ -7,13 +7,14 @@ directory/PostalEntries.inc and directory/REPORT.md.  The same lists give
 the same bytes on every run; tools/README.md says how to refresh them.
 
     python3 tools/make_directory.py [--sources DIR] [--out DIR] [--previous FILE]
+                                    [--catalogue FILE]
 """
 
 import argparse
 import os
 import sys
 
-from directory.catalogue import CatalogueError, read_catalogue
+from directory.catalogue import CATALOGUE, CatalogueError, read_catalogue
 from directory.pipeline import REPOSITORY, TableError, build, previous_table, write_entries
 from directory.readers import ListError
 from directory.report import write_report
@@ -28,9 +29,11 @@ def main(argv=None):
     parser.add_argument("--previous", default=None,
                         help="the table this one replaces (default: the committed one that "
                              "tools/directory/catalogue.toml names)")
+    parser.add_argument("--catalogue", default=CATALOGUE,
+                        help="the catalogue of lists (default: tools/directory/catalogue.toml)")
     args = parser.parse_args(argv)
     try:
-        catalogue = read_catalogue()
+        catalogue = read_catalogue(args.catalogue)
         made = build(args.sources, catalogue)
         previous = previous_table(args.previous, catalogue)
     except (CatalogueError, ListError, TableError, OSError, ValueError) as error:

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Checks the release ZIP: the three files under one folder, the program the
 same bytes as the build's, the two texts readable by Windows editors, and
-SHA256SUMS beside the ZIP.
-Usage: check_package.py ZIP PROGRAM.exe"""
+SHA256SUMS beside the ZIP; the read-me names the directory's lists with the
+states that its catalogue gives, and no other state.
+Usage: PYTHONPATH=tools check_package.py ZIP PROGRAM.exe"""
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import zipfile
+
+from directory.catalogue import read_catalogue, state_in_czech
 
 failures = []
 
@@ -63,11 +67,19 @@ def main():
         check(files.get("orvenda.exe") == program.read(), "orvenda.exe is the 32-bit build's program")
 
     readme = check_windows_text("CTIMNE.txt", files.get("CTIMNE.txt", b""), bom=True)
-    # What the read-me owes its reader: the sources with their date, the
-    # attribution that CC BY 4.0 asks for, and the licence.
-    for needed in ["Česká pošta", "září 2025", "Slovenská pošta", "březen 2024", "2021",
-                   "GeoNames", "duben 2024", "CC BY 4.0",
-                   "https://creativecommons.org/licenses/by/4.0/", "MIT", "LICENSE.txt"]:
+    # What the read-me owes its reader: the lists with their states as the
+    # catalogue gives them (and no other state), the attribution that
+    # CC BY 4.0 asks for, and the licence.
+    lists = read_catalogue().lists
+    flat = " ".join(readme.split())
+    for source in lists:
+        needed = f"{source.operator}: {source.what_cs} (stav {state_in_czech(source.state)})"
+        check(needed in flat, f"CTIMNE.txt names {needed!r}")
+    states = {"stav " + state_in_czech(source.state) for source in lists}
+    stale = sorted(set(re.findall(r"stav (?:roku )?\w+(?: [0-9]{4})?", flat)) - states)
+    check(not stale, f"CTIMNE.txt names only the catalogue's states, not {stale}")
+    for needed in ["CC BY 4.0", "https://creativecommons.org/licenses/by/4.0/", "MIT",
+                   "LICENSE.txt"]:
         check(needed in readme, f"CTIMNE.txt names {needed!r}")
 
     licence = check_windows_text("LICENSE.txt", files.get("LICENSE.txt", b""), bom=False)

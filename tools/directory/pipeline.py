@@ -4,17 +4,18 @@ their rows; keep the record rules and put the rows in table order.  Each
 stage reads what the one before made; the result of a build is one
 read-only Build."""
 
+import csv
 import os
 import re
 import subprocess
 from dataclasses import dataclass
 
-from .catalogue import read_catalogue
+from .catalogue import check_sums, read_catalogue
 from .cities import read_quarters
 from .czech import places_from_czech_list
 from .findings import Findings
 from .order import collation_key
-from .readers import READERS
+from .readers import READERS, ListError
 from .record import code_faults, place_faults
 from .registry import Places
 from .settle import settle
@@ -33,6 +34,7 @@ class TableError(Exception):
 @dataclass(frozen=True)
 class Build:
     """What a build made, stage by stage."""
+    catalogue: object    # the lists as the catalogue names them (catalogue.Catalogue)
     lists: dict          # role -> the list's records, as its reader gives them
     sk: object           # look-ups over the Slovak lists (slovak_index.SlovakIndex)
     places: Places       # every place of the lists, settled and frozen
@@ -43,23 +45,29 @@ class Build:
     given_way: frozenset  # keys of places that a municipality's text leaves without a row
 
 
-def read_lists(folder, catalogue=None):
-    """Every list that the catalogue names, read from `folder`: role -> records."""
-    catalogue = catalogue or read_catalogue()
+def read_lists(folder, catalogue):
+    """Every list that the catalogue names, read from `folder` once its
+    SHA-256 is the catalogue's: role -> records."""
     missing = [source.file for source in catalogue.lists
                if not os.path.isfile(os.path.join(folder, source.file))]
     if missing:
         raise TableError("the lists %s are not in %s" % (", ".join(missing), os.path.abspath(folder)))
-    return {source.role: READERS[source.role](os.path.join(folder, source.file))
-            for source in catalogue.lists}
+    check_sums(catalogue, folder)
+    lists = {}
+    for source in catalogue.lists:
+        try:
+            lists[source.role] = READERS[source.role](os.path.join(folder, source.file))
+        except (OSError, UnicodeError, csv.Error, ValueError) as error:
+            raise ListError("%s: %s" % (source.file, error))
+    return lists
 
 
-def make_places(lists):
+def make_places(lists, catalogue):
     """The places that each country's lists give, with their codes and parts."""
     findings = Findings()
     places = Places(findings)
     places_from_czech_list(lists, places, findings)
-    sk = index_slovak_lists(lists, places, findings)
+    sk = index_slovak_lists(lists, catalogue, places, findings)
     street_offices(sk, places, findings)
     places_from_sk_municipalities(lists, sk, places, findings)
     places_from_sk_several_codes(lists, sk, places, findings)
@@ -69,15 +77,18 @@ def make_places(lists):
 
 
 def build(folder, catalogue=None):
-    """The whole build from the lists in `folder`."""
+    """The whole build from the lists in `folder`, as `catalogue` (by
+    default tools/directory/catalogue.toml) names them."""
+    catalogue = catalogue or read_catalogue()
     lists = read_lists(folder, catalogue)
-    sk, places, findings = make_places(lists)
+    sk, places, findings = make_places(lists, catalogue)
     standing = settle(sk, places, findings)
     texts = assign_texts(standing)
     if texts.problems:
         raise TableError("\n".join(texts.problems))
     rows = in_table_order(texts.rows)
-    return Build(lists, sk, places, findings, standing, rows, texts.shortened, texts.given_way)
+    return Build(catalogue, lists, sk, places, findings, standing, rows, texts.shortened,
+                 texts.given_way)
 
 
 def in_table_order(rows):

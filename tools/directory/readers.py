@@ -10,7 +10,7 @@ import re
 from collections import namedtuple
 from enum import Enum
 
-from .catalogue import (CZ_LIST, GEONAMES_CZ, GEONAMES_SK, GEONAMES_SK_2021, SK_MUNICIPALITIES,
+from .catalogue import (CZ_LIST, GEONAMES_CZ, GEONAMES_SK, GEONAMES_SK_EARLIER, SK_MUNICIPALITIES,
                        SK_PARTS, SK_SEVERAL_CODES, SK_STREETS)
 
 # Czech Post: one row per part of a municipality and code.
@@ -53,13 +53,46 @@ class ListError(Exception):
     pass
 
 
+# The operators' column names, by the tool's field for each: the one place
+# that a renamed column changes (the tests' made-up lists take them too).
+CZ_COLUMNS = {
+    "part_id": "kodcobce", "part": "nazcobce", "code": "psc", "municipality_id": "kodobce",
+    "municipality": "nazobce", "district": "nazokresu", "town_district": "nazmomc",
+    "praha_district": "nazpobvod"}
+SK_MUNICIPALITY_COLUMNS = {
+    "long_name": "Dlhy_Nazov_Obec", "name": "Obec", "district": "Okres", "code": "PSC",
+    "office": "Posta", "office_long": "Dlhy_Nazov_Posta"}
+SEVERAL_CODES_COLUMNS = {
+    "municipality": "Obec", "district": "Okres", "code": "PSC", "office": "Posta",
+    "local_names": "Miestne_Pomenovanie", "house_numbers": "Supisne_Cisla"}
+SK_PARTS_COLUMNS = {"district": "Okres", "municipality": "Názov Obce",
+                    "part": "Názov Miestnej časti"}
+STREET_COLUMNS = {"street": "ULICA", "code": "PSC", "office": "POSTA", "office_long": "DPOSTA",
+                  "remark": "POZNAMKA", "town": "OBCE"}
+
+
+def text_of(path):
+    """A list's text: UTF-8 (with or without a byte order mark), or where it
+    is not UTF-8, Windows-1250, in which Czech Post publishes its list."""
+    with open(path, "rb") as handle:
+        data = handle.read()
+    try:
+        return data.decode("utf-8-sig")
+    except UnicodeDecodeError:
+        pass
+    try:
+        return data.decode("cp1250")
+    except UnicodeDecodeError as error:
+        raise ListError("%s: neither UTF-8 nor Windows-1250 (byte 0x%02x at %d)" % (
+            os.path.basename(path), data[error.start], error.start))
+
+
 def csv_records(path, record, columns, optional=(), skip_lines=0):
     """The rows of a CSV list as records: `columns` maps each field of the
     record (after "line") to the list's column; a column in `optional` may
     be missing, and reads as empty.  The separator is the one the header
     uses ("," or ";")."""
-    with open(path, encoding="utf-8-sig", newline="") as handle:
-        lines = handle.read().splitlines()
+    lines = text_of(path).splitlines()
     header = lines[skip_lines] if len(lines) > skip_lines else ""
     delimiter = ";" if header.count(";") > header.count(",") else ","
     rows = csv.DictReader(lines[skip_lines:], delimiter=delimiter)
@@ -76,10 +109,7 @@ def read_czech_list(path):
     """The town district is empty where the list says the town is not
     divided ("Liberec (nečleněné město)"); any other remark in parentheses
     there stops the tool."""
-    records = csv_records(path, CzechPart, {
-        "part_id": "kodcobce", "part": "nazcobce", "code": "psc", "municipality_id": "kodobce",
-        "municipality": "nazobce", "district": "nazokresu", "town_district": "nazmomc",
-        "praha_district": "nazpobvod"})
+    records = csv_records(path, CzechPart, CZ_COLUMNS)
     for i, record in enumerate(records):
         if NOT_DIVIDED.fullmatch(record.town_district.strip()):
             records[i] = record._replace(town_district="")
@@ -94,11 +124,9 @@ def read_sk_municipalities(path):
     """A row without a code must carry one of the operator's markers for
     where its codes are; a marker the tool does not know stops it."""
     records = []
-    for row in csv_records(path, SlovakMunicipality, {
-            "long_name": "Dlhy_Nazov_Obec", "name": "Obec", "district": "Okres", "code": "PSC",
-            "office": "Posta", "office_long": "Dlhy_Nazov_Posta", "refers": "",
-            "refers_to": "", "street": ""},
-            optional=("office_long", "refers", "refers_to", "street")):
+    for row in csv_records(path, SlovakMunicipality,
+                           dict(SK_MUNICIPALITY_COLUMNS, refers="", refers_to="", street=""),
+                           optional=("office_long", "refers", "refers_to", "street")):
         office = " ".join(row.office.split())
         refers = next((kind for marker, kind in SK_REFERRALS if office.startswith(marker)), None)
         if refers is None and not row.code.strip():
@@ -113,22 +141,16 @@ def read_sk_municipalities(path):
 
 
 def read_sk_several_codes(path):
-    return csv_records(path, SeveralCodes, {
-        "municipality": "Obec", "district": "Okres", "code": "PSC", "office": "Posta",
-        "local_names": "Miestne_Pomenovanie", "house_numbers": "Supisne_Cisla"})
+    return csv_records(path, SeveralCodes, SEVERAL_CODES_COLUMNS)
 
 
 def read_sk_parts(path):
     """After one title line."""
-    return csv_records(path, SlovakPart, {
-        "district": "Okres", "municipality": "Názov Obce", "part": "Názov Miestnej časti"},
-        skip_lines=1)
+    return csv_records(path, SlovakPart, SK_PARTS_COLUMNS, skip_lines=1)
 
 
 def read_sk_streets(path):
-    return csv_records(path, Street, {
-        "street": "ULICA", "code": "PSC", "office": "POSTA", "office_long": "DPOSTA",
-        "remark": "POZNAMKA", "town": "OBCE"})
+    return csv_records(path, Street, STREET_COLUMNS)
 
 
 def read_geonames(path):
@@ -136,14 +158,13 @@ def read_geonames(path):
     district ("Okres Senica" in 2024, "Senica" before), ...; the district
     is read without "Okres "."""
     records = []
-    with open(path, encoding="utf-8", newline="") as handle:
-        for number, line in enumerate(handle.read().splitlines(), start=1):
-            fields = line.split("\t")
-            if len(fields) >= 7:
-                district = fields[5].strip()
-                if district.startswith("Okres "):
-                    district = district[len("Okres "):]
-                records.append(GeoNamesPlace(number, fields[1], fields[2], district))
+    for number, line in enumerate(text_of(path).splitlines(), start=1):
+        fields = line.split("\t")
+        if len(fields) >= 7:
+            district = fields[5].strip()
+            if district.startswith("Okres "):
+                district = district[len("Okres "):]
+            records.append(GeoNamesPlace(number, fields[1], fields[2], district))
     return records
 
 
@@ -156,5 +177,5 @@ READERS = {
     SK_STREETS: read_sk_streets,
     GEONAMES_CZ: read_geonames,
     GEONAMES_SK: read_geonames,
-    GEONAMES_SK_2021: read_geonames,
+    GEONAMES_SK_EARLIER: read_geonames,
 }

@@ -21,7 +21,7 @@ In this order:
 
 import re
 
-from .catalogue import GEONAMES_SK_2021, SK_MUNICIPALITIES, SK_PARTS, SK_SEVERAL_CODES, SK_STREETS
+from .catalogue import SK_STREETS
 from .model import Kind, in_key_order
 from .names import fold_name
 from .reviewed import SPLIT_CITIES, TOWN_CENTRES
@@ -42,7 +42,7 @@ def settle(sk, places, findings):
             centre_codes(place)
     settle_wholes(sk, places, findings)
     findings.twins = one_spelling_per_place(places, set(sk.geonames) | {
-        name for name, _ in sk.geonames_2021})
+        name for name, _ in sk.geonames_earlier})
     standing = [p for p in in_key_order(places) if p.codes and not p.dropped]
     trial = assign_texts(standing)
     for key, code in trial.whole_name_codes:
@@ -56,16 +56,14 @@ def settle(sk, places, findings):
 
 # ---- The newer list holds ---------------------------------------------------
 
-# Lists of 2021 (and GeoNames' dump of 2021): their codes yield to the street list of 2024.
-LISTS_OF_2021 = (SK_MUNICIPALITIES, SK_SEVERAL_CODES, SK_PARTS, GEONAMES_SK_2021)
-
-
 def newer_street_codes_of_parts(sk, places, findings):
-    """A part of a town whose codes go by street, to which only the lists of
-    2021 give a code, where the street list of 2024 has a street of the
-    part's own name with other codes ("Malé Bielice" of Partizánske: 95804
-    in 2021, the street Malé Bielice 95801 in 2024): the street list is
-    newer, so the part takes its street's codes, and the case is recorded."""
+    """A part of a town whose codes go by street, to which only lists older
+    than the street list give a code, where the street list has a street of
+    the part's own name with other codes ("Malé Bielice" of Partizánske:
+    95804 in the lists of 2021, the street Malé Bielice 95801 in the street
+    list of 2024): the street list is newer, so the part takes its street's
+    codes, and the case is recorded.  Which lists are older, the catalogue's
+    states say (sk.older_than_streets)."""
     for piece in in_key_order(places):
         town = places.get(piece.whole)
         if piece.country != "SK" or piece.kind is not Kind.PART or town is None \
@@ -75,9 +73,10 @@ def newer_street_codes_of_parts(sk, places, findings):
                   if fold_name(name) == fold_name(piece.name)
                   and (town.name, fold_name(name), code) in sk.whole_streets}
         older = sorted(code for code, sources in piece.codes.items()
-                       if code not in street and set(sources) <= set(LISTS_OF_2021))
+                       if code not in street and set(sources) <= set(sk.older_than_streets))
         if not street or not older:
             continue
+        older_lists = sorted(set().union(*(piece.codes[code] for code in older)))
         for code in older:
             del piece.codes[code]
             town.parts.get(piece.name, set()).discard(code)
@@ -85,7 +84,8 @@ def newer_street_codes_of_parts(sk, places, findings):
             places.add_code(piece, code, SK_STREETS, (piece.name, code))
             places.add_part_code(town, piece.name, code)
         findings.disagreements.append((
-            "%s - %s" % (town.name, piece.name), "lists of 2021: %s" % ", ".join(older),
+            "%s - %s" % (town.name, piece.name),
+            "%s: %s" % (", ".join(older_lists), ", ".join(older)),
             "%s: the street %s, %s" % (SK_STREETS, piece.name, ", ".join(sorted(street))),
             "the street list's codes"))
 

@@ -331,6 +331,8 @@ def street_list_sends_by_street(sk, places, findings, town, code, pair, long_nam
     """A town to which the municipality list gives one code and whose codes
     the newer street list gives street by street ("Námestovo"): the town
     takes the street list's codes, and the case is recorded."""
+    if SK_MUNICIPALITIES not in sk.older_than_streets:
+        return      # the municipality list is as new as the street list: its code holds
     take_street_codes(sk, places, town, pair)
     street = sorted({c for c, _, _ in sk.street_codes[town.name]})
     if street != [code]:
@@ -343,7 +345,8 @@ def code_the_street_list_denies(sk, findings, town, part, code, long_name):
     """The municipality list's code of a town that now goes by street, where
     the street list gives the town no such code: the street list is newer,
     so the code is dropped and the case recorded."""
-    if not goes_by_street(sk, town.name, town.district) or town.name in SPLIT_CITIES:
+    if not goes_by_street(sk, town.name, town.district) or town.name in SPLIT_CITIES \
+            or SK_MUNICIPALITIES not in sk.older_than_streets:
         return False
     if code in {c for c, _, _ in sk.street_codes[town.name]}:
         return False

@@ -4,8 +4,8 @@ quarters share, and where a part's code comes from by its name."""
 import re
 from dataclasses import dataclass, field
 
-from .catalogue import (GEONAMES_SK, GEONAMES_SK_2021, SK_MUNICIPALITIES, SK_PARTS,
-                       SK_SEVERAL_CODES, SK_STREETS)
+from .catalogue import (GEONAMES_SK, GEONAMES_SK_EARLIER, SK_MUNICIPALITIES, SK_PARTS,
+                       SK_SEVERAL_CODES, SK_STREETS, older_than)
 from .model import Kind, in_key_order
 from .readers import Referral
 from .names import clean, five_digits, fold_name, plausible_name, sk_district, without_remark
@@ -25,17 +25,18 @@ class SlovakIndex:
     municipality_districts: dict = field(default_factory=dict)  # municipality -> districts
     district_of: dict = field(default_factory=dict)      # name in the list -> its first district
     whole_streets: set = field(default_factory=set)      # (town, folded street, code) of a whole street
+    older_than_streets: tuple = ()                       # roles of the lists older than the street list
     street_codes: dict = field(default_factory=dict)     # town -> [(code, post office, street)]
     geonames: dict = field(default_factory=dict)         # folded name -> codes, GeoNames SK
-    geonames_2021: dict = field(default_factory=dict)    # (folded name, district) -> codes, of 2021
+    geonames_earlier: dict = field(default_factory=dict)    # (folded name, district) -> codes, of 2021
     referred: set = field(default_factory=set)           # (municipality, part) sent elsewhere
     # (municipality, code) -> "ul. Street": a municipality-list row that gives a code to one street
     street_rows: dict = field(default_factory=dict)
 
 
-def index_slovak_lists(lists, places, findings):
+def index_slovak_lists(lists, catalogue, places, findings):
     """Look-ups over the Slovak lists that the rules use."""
-    sk = SlovakIndex()
+    sk = SlovakIndex(older_than_streets=older_than(catalogue, SK_STREETS))
     for row in lists[SK_PARTS]:
         name = clean(row.part)
         municipality = without_remark(clean(row.municipality))
@@ -65,7 +66,7 @@ def index_slovak_lists(lists, places, findings):
                 five_digits(row.code))
     sk.street_codes = street_codes_by_town(lists, sk, findings)
     sk.geonames = geonames_codes(lists[GEONAMES_SK])
-    sk.geonames_2021 = geonames_codes_by_district(lists[GEONAMES_SK_2021])
+    sk.geonames_earlier = geonames_codes_by_district(lists[GEONAMES_SK_EARLIER])
     return sk
 
 
@@ -142,8 +143,8 @@ def codes_by_name(sk, findings, part, municipality, district, within):
     # and no row gives the whole street.
     weak = {(c, s) for c, s in by_street
             if (municipality, fold_name(s), c) not in sk.whole_streets}
-    earlier = sorted((c, GEONAMES_SK_2021)
-                     for c in sk.geonames_2021.get((fold_name(part), district), set()))
+    earlier = sorted((c, GEONAMES_SK_EARLIER)
+                     for c in sk.geonames_earlier.get((fold_name(part), district), set()))
     sources = [sorted({(c, SK_STREETS) for c, s in by_street - weak}),
                sorted((c, GEONAMES_SK) for c in sk.geonames.get(fold_name(part), set())),
                earlier,
