@@ -1,18 +1,22 @@
 """directory/REPORT.md: the figures of the table, what was left out and why,
-how much of every list the table covers, and the GeoNames cross-check."""
+how much of every list the table covers, and the GeoNames cross-check.
+
+It only writes: the figures come from figures, coverage, crosscheck,
+changes and use."""
 
 import re
 
-from . import checks
+from . import changes, checks, crosscheck
 from . import reviewed, use
-from .catalogue import CODE_SOURCES, GEONAMES_CZ, GEONAMES_SK, GEONAMES_SK_2021, SK_PARTS
-from .record import MAX_VISIBLE, visible
-from .reviewed import BRATISLAVA_QUARTERS, DISTRICT_SHORT, FIGURES_BEFORE, TOOL_WORDS
+from .catalogue import GEONAMES_SK, GEONAMES_SK_2021, SK_PARTS
+from .coverage import coverage_of_lists, places_with_codes_from, reviewed_bratislava_quarters
+from .crosscheck import PairKind
+from .figures import place_texts, sharing, table_counts
+from .record import MAX_VISIBLE
+from .reviewed import DISTRICT_SHORT, FIGURES_BEFORE, TOOL_WORDS
 from .shortening import TYPED_PREFIX
-from .model import Kind, in_key_order
+from .model import Kind
 from .settle import HANDFUL_OF_STREETS
-
-CZECH_DIGITS = "1234567"
 
 
 def number(n):
@@ -27,11 +31,6 @@ def table(header, rows):
 
 def quoted(items):
     return ", ".join('"%s"' % item for item in items)
-
-
-def name_part(text):
-    """The name without its qualifier: "Albrechtice (Karviná)" -> "Albrechtice"."""
-    return text.split(" (", 1)[0]
 
 
 def before(rule):
@@ -59,97 +58,66 @@ def natural(text):
 
 
 def figures(rows, shortened):
+    """The table's figures: entries and codes, sharing, place texts."""
+    counts, shares, texts = table_counts(rows), sharing(rows), place_texts(rows)
     out = []
-    codes_cz = {c for c, _, _ in rows if c[0] in CZECH_DIGITS}
-    codes_sk = {c for c, _, _ in rows if c[0] not in CZECH_DIGITS}
-    entries_cz = sum(1 for c, _, _ in rows if c[0] in CZECH_DIGITS)
-    texts = {visible(p) for _, p, _ in rows}
     out.append("## The table")
     out.append("")
     out += table(["", "Entries", "Distinct codes"], [
-        ["Czech Republic (first digit 1 to 7)", number(entries_cz), number(len(codes_cz))],
-        ["Slovak Republic (first digit 0, 8, 9)", number(len(rows) - entries_cz), number(len(codes_sk))],
-        ["Together", number(len(rows)), number(len(codes_cz | codes_sk))],
+        ["Czech Republic (first digit 1 to 7)", number(counts.czech.entries), number(counts.czech.codes)],
+        ["Slovak Republic (first digit 0, 8, 9)", number(counts.slovak.entries), number(counts.slovak.codes)],
+        ["Together", number(counts.together.entries), number(counts.together.codes)],
     ])
     out.append("")
-    pairs = {(c, p) for c, p, _ in rows}
     out.append("Distinct place texts: %s; distinct (code, place) pairs: %s (every row is "
-               "one such pair)." % (number(len(texts)), number(len(pairs))))
-    wrong_country = [(c, p) for c, p, place in rows
-                     if (c[0] in CZECH_DIGITS) != (place.country == "CZ")]
+               "one such pair)." % (number(counts.texts), number(counts.pairs)))
+    wrong_country = counts.wrong_country
     out.append("Rows whose code's first digit points to the other country: %s%s." % (
         number(len(wrong_country)),
         "" if not wrong_country else " (" + quoted("%s %s" % (p.strip(), c) for c, p in wrong_country[:10]) + ")"))
     out.append("")
-    digits = "0123456789"
-    out += table(["First digit"] + list(digits),
-                 [["Entries"] + [number(sum(1 for c, _, _ in rows if c[0] == d)) for d in digits],
-                  ["Distinct codes"] + [number(len({c for c, _, _ in rows if c[0] == d}))
-                                        for d in digits]])
+    out += table(["First digit"] + [digit for digit, _ in counts.by_first_digit],
+                 [["Entries"] + [number(count.entries) for _, count in counts.by_first_digit],
+                  ["Distinct codes"] + [number(count.codes) for _, count in counts.by_first_digit]])
     out.append("")
-    lowest, highest = min(c for c, _, _ in rows), max(c for c, _, _ in rows)
     out.append("Lowest code %s (%s), highest %s (%s). Codes beginning with \"00\": %d." % (
-        lowest, quoted(sorted({visible(p) for c, p, _ in rows if c == lowest})),
-        highest, quoted(sorted({visible(p) for c, p, _ in rows if c == highest})),
-        sum(1 for c, _, _ in rows if c.startswith("00"))))
+        counts.lowest, quoted(counts.lowest_texts), counts.highest, quoted(counts.highest_texts),
+        counts.starting_00))
     out.append("")
 
     out.append("### Sharing")
     out.append("")
-    by_code = {}
-    for c, p, _ in rows:
-        by_code.setdefault(c, []).append(visible(p))
-    alone = sum(1 for places in by_code.values() if len(places) == 1)
-    shared = {c: places for c, places in by_code.items() if len(places) > 1}
     out.append("%s codes are borne by one entry each, %s by two or more (%s entries together)." % (
-        number(alone), number(len(shared)), number(sum(len(p) for p in shared.values()))))
+        number(shares.alone), number(shares.shared), number(shares.shared_entries)))
     out.append("")
-    buckets = [(2, 2), (3, 3), (4, 4), (5, 5), (6, 10), (11, 20), (21, 50), (51, 100), (101, 999)]
-    sizes = []
-    for low, high in buckets:
-        n = sum(1 for places in shared.values() if low <= len(places) <= high)
-        if n:
-            sizes.append([str(low) if low == high else "%d to %d" % (low, high), number(n)])
-    out += table(["Entries per code", "Codes"], sizes)
+    out += table(["Entries per code", "Codes"], [
+        [str(group.fewest) if group.fewest == group.most
+         else "%d or more" % group.fewest if group.most is None
+         else "%d to %d" % (group.fewest, group.most), number(group.codes)]
+        for group in shares.groups])
     out.append("")
-    largest = sorted(shared.items(), key=lambda item: (-len(item[1]), item[0]))[:3]
-    for code, places in largest:
-        out.append("- %s: %d entries (%s)" % (code, len(places), quoted(sorted(places))))
+    for code, places in shares.largest:
+        out.append("- %s: %d entries (%s)" % (code, len(places), quoted(places)))
     out.append("")
-    by_text = {}
-    for c, p, _ in rows:
-        by_text.setdefault(visible(p), []).append(c)
-    several = sum(1 for codes in by_text.values() if len(codes) > 1)
-    out.append("Texts borne by more than one entry (one place, several codes): %s." % number(several))
+    out.append("Texts borne by more than one entry (one place, several codes): %s."
+               % number(shares.texts_with_several_codes))
     out.append("")
 
     out.append("### Place texts")
     out.append("")
-    lengths = sorted(len(t) for t in texts)
-    shortest = sorted(t for t in texts if len(t) == lengths[0])
-    longest = sorted(t for t in texts if len(t) == lengths[-1])
     out.append("- Length: %d to %d visible characters. Shortest: %s. Longest (%d texts): %s." % (
-        lengths[0], lengths[-1], quoted(shortest[:10]), len(longest), quoted(longest[:5])))
-    ends = {"letter": 0, "digit": 0, ")": 0, ".": 0}
-    for t in texts:
-        last = t[-1]
-        ends[last if last in ")." else ("digit" if last.isdigit() else "letter")] += 1
+        texts.shortest_length, texts.longest_length, quoted(texts.shortest[:10]),
+        len(texts.longest), quoted(texts.longest[:5])))
     out.append("- Last visible character (distinct texts): a letter %s, a digit %s, \")\" %s, \".\" %s." % (
-        number(ends["letter"]), number(ends["digit"]), number(ends[")"]), number(ends["."])))
+        number(texts.ending_in_letter), number(texts.ending_in_digit),
+        number(texts.ending_in_parenthesis), number(texts.ending_in_point)))
     out.append("- Rows stored with the trailing blank: %s of %s." % (
-        number(sum(1 for _, p, _ in rows if p.endswith(" "))), number(len(rows))))
-    qualified = [t for t in texts if " (" in t]
-    qualifiers = {}
-    for t in qualified:
-        q = re.search(r"\(([^)]*)\)", t).group(1)
-        qualifiers[q] = qualifiers.get(q, 0) + 1
-    common = sorted(qualifiers.items(), key=lambda item: (-item[1], item[0]))[:5]
+        number(texts.rows_with_trailing_blank), number(texts.rows)))
     out.append("- Texts with a qualifier in parentheses: %s, with %s distinct qualifiers; "
-               "the commonest: %s." % (number(len(qualified)), number(len(qualifiers)),
-                                       ", ".join('"%s" (%d)' % item for item in common)))
+               "the commonest: %s." % (number(texts.qualified), number(texts.qualifiers),
+                                       ", ".join('"%s" (%d)' % item for item in texts.commonest_qualifiers)))
     out.append("- Single-word texts: %s. Texts with a post-office number: %s." % (
-        number(sum(1 for t in texts if " " not in t)),
-        number(sum(1 for t in texts if re.search(r" [0-9]{1,3}$", t)))))
+        number(texts.single_word), number(texts.with_office_number)))
     out.append("")
 
     out.append("### Shortened texts")
@@ -344,29 +312,23 @@ def meets_section(build):
 
 
 def sources_section(build, rows):
+    """Entries per source list, how much of each list the table covers, and the
+    places whose codes come from GeoNames or the reviewed quarter table."""
+    lists = coverage_of_lists(build, rows)
     out = ["## Sources", ""]
-    present = {(place.key, code) for code, _, place in rows}
-    entry_sources = {}
-    for code, _, place in rows:
-        for source in place.codes[code]:
-            entry_sources[source] = entry_sources.get(source, 0) + 1
     out.append("Entries per source list (a row counts for every list that gives its code):")
     out.append("")
-    lists = CODE_SOURCES
-    out += table(["List", "Entries"], [[name, number(entry_sources.get(name, 0))] for name in lists])
+    out += table(["List", "Entries"], [[item.source, number(item.entries)] for item in lists])
     out.append("")
     out.append("### Coverage")
     out.append("")
     out.append("How many (place, code) pairs of each list are in the table: a pair counts "
                "when the table has the place (under its own text) with that code.")
     out.append("")
-    coverage = []
-    for name in lists:
-        pairs = build.findings.contributions[name]
-        inside = sum(1 for targets in pairs.values() if targets & present)
-        share = "%.1f %%" % (100.0 * inside / len(pairs)) if pairs else "-"
-        coverage.append([name, number(len(pairs)), number(inside), share])
-    out += table(["List", "Pairs", "In the table", "Share"], coverage)
+    out += table(["List", "Pairs", "In the table", "Share"],
+                 [[item.source, number(item.pairs), number(item.in_table),
+                   "%.1f %%" % (100.0 * item.in_table / item.pairs) if item.pairs else "-"]
+                  for item in lists])
     out.append("")
     out.append("Pairs are: the Czech list, (part, municipality, code); the Slovak municipality "
                "list, (name as written, code); the list of municipalities with several codes, "
@@ -383,28 +345,24 @@ def sources_section(build, rows):
                "and Košice. GeoNames SK (CC BY 4.0, attribution: GeoNames) serves as the source of "
                "the parts and boroughs that it names, with a code that the lists give their town:")
     out.append("")
-    for name, codes in sorted(places_with_codes_from(build, GEONAMES_SK).items()):
-        out.append("- %s: %s" % (name, ", ".join(codes)))
+    for item in sorted(places_with_codes_from(build, GEONAMES_SK).places, key=lambda item: item.place):
+        out.append("- %s: %s" % (item.place, ", ".join(item.codes)))
     out.append("")
     earlier = places_with_codes_from(build, GEONAMES_SK_2021)
     out.append("GeoNames' Slovak dump of 2021, the weakest list, still gives %d parts their codes "
                "(%d pairs): parts that no newer list names, with a code that the newest lists "
                "still give their town. For %d more (part, code) pairs it names, a newer source "
                "gives the part its code. The parts:" % (
-                   len(earlier), sum(len(codes) for codes in earlier.values()),
-                   len(build.findings.outranked_by_newer)))
+                   len(earlier.places), earlier.pairs, len(build.findings.outranked_by_newer)))
     out.append("")
-    out += listed(["%s: %s" % (name, ", ".join(codes)) for name, codes in earlier.items()],
+    out += listed(["%s: %s" % (item.place, ", ".join(item.codes)) for item in earlier.places],
                   limit=200)
     out.append("")
     out.append("The remaining quarters of Bratislava come from the tool's reviewed quarter table "
                "(every code checked against the street list of Bratislava):")
     out.append("")
-    quarters = {}
-    for name, code in BRATISLAVA_QUARTERS.keys():
-        quarters.setdefault(name, []).append(code)
-    for name, codes in sorted(quarters.items()):
-        out.append("- %s: %s" % (name, ", ".join(codes)))
+    for item in reviewed_bratislava_quarters():
+        out.append("- %s: %s" % (item.place, ", ".join(item.codes)))
     out.append("")
     return out
 
@@ -444,63 +402,29 @@ def left_out_section(build):
 
 
 def cross_check(build, rows):
+    """The GeoNames cross-check: each kind of match per dump, with examples."""
+    results = crosscheck.cross_check(build, rows)
     out = ["## Cross-check against GeoNames", ""]
     out.append("Every distinct (place, code) pair of the GeoNames postal dumps, looked up in "
                "the table (GeoNames writes \"Dvorníky - Včeláre\" where the table has "
                "\"Dvorníky-Včeláre\"; the two are taken as one).")
     out.append("")
-    by_pair = set()
-    names = {}
-    codes = set()
-    for code, stored, place in rows:
-        text = visible(stored)
-        by_pair.add((text, code))
-        names.setdefault(place.name, set()).add(code)    # before abbreviation
-        names.setdefault(name_part(text), set()).add(code)
-        names.setdefault(text, set()).add(code)
-        codes.add(code)
-    kinds = ["same text and code", "same name with a qualifier, same code",
-             "name in the table, with other codes only", "code in the table, under other names",
-             "code not in the table"]
-    results = []
-    examples = {}
-    for label, name in (("CZ", GEONAMES_CZ), ("SK", GEONAMES_SK)):
-        counts = dict.fromkeys(kinds, 0)
-        pairs = set()
-        for row in build.lists[name]:
-            code = row.code.replace(" ", "")
-            place = re.sub(r" - ", "-", row.place.strip())
-            pairs.add((place, code))
-        for place, code in sorted(pairs):
-            if (place, code) in by_pair:
-                kind = kinds[0]
-            elif code in names.get(place, set()):
-                kind = kinds[1]
-            elif place in names:
-                kind = kinds[2]
-            elif code in codes:
-                kind = kinds[3]
-            else:
-                kind = kinds[4]
-            counts[kind] += 1
-            examples.setdefault((label, kind), []).append("%s %s" % (place, code))
-        results.append((label, len(pairs), counts))
-    out += table(["Kind"] + ["%s (%s pairs)" % (label, number(total)) for label, total, _ in results],
-                 [[kind] + [number(counts[kind]) for _, _, counts in results] for kind in kinds])
+    out += table(["Kind"] + ["%s (%s pairs)" % (result.country, number(result.pairs)) for result in results],
+                 [[kind.value] + [number(result.counts[kind]) for result in results]
+                  for kind in PairKind])
     out.append("")
-    for label, total, counts in results:
-        found = counts[kinds[0]] + counts[kinds[1]]
+    for result in results:
         out.append("- GeoNames %s: the table has %s of %s pairs (%s)." % (
-            label, number(found), number(total),
-            "%.1f %%" % (100.0 * found / total) if total else "no pairs"))
+            result.country, number(result.found), number(result.pairs),
+            "%.1f %%" % (100.0 * result.found / result.pairs) if result.pairs else "no pairs"))
     out.append("")
     out.append("Examples of each kind of difference:")
     out.append("")
-    for label, _, _ in results:
-        for kind in kinds[2:]:
-            sample = examples.get((label, kind), [])[:8]
-            if sample:
-                out.append("- %s, %s: %s" % (label, kind, quoted(sample)))
+    for result in results:
+        for kind in PairKind:
+            sample = result.examples.get(kind, ())[:8]
+            if kind not in crosscheck.FOUND and sample:
+                out.append("- %s, %s: %s" % (result.country, kind.value, quoted(sample)))
     out.append("")
     out.append("GeoNames names quarters and numbered post offices in forms of its own "
                "(\"Praha 10-Vršovice\", \"Bratislava\" for every code of the capital) and "
@@ -508,16 +432,6 @@ def cross_check(build, rows):
                "differences.")
     out.append("")
     return out
-
-
-def places_with_codes_from(build, source):
-    """{"Place (municipality)": codes} of the places that `source` gives a code."""
-    found = {}
-    for place in in_key_order(build.places):
-        for code, sources in sorted(place.codes.items()):
-            if source in sources:
-                found.setdefault("%s (%s)" % (place.name, place.municipality), []).append(code)
-    return found
 
 
 def lists_section(catalogue, sources):
@@ -549,10 +463,6 @@ def reviewed_section(build):
     return out
 
 
-def country(code):
-    return "Czech Republic" if code[0] in CZECH_DIGITS else "Slovak Republic"
-
-
 def listed(items, limit=40):
     """Markdown items, all of them where the list is short or `limit` is None."""
     items = sorted(items)
@@ -565,58 +475,34 @@ def listed(items, limit=40):
 
 def changes_section(previous, rows):
     """The table against the one it replaces (rows and what they are): rows
-    added and removed, and texts whose codes changed."""
+    added and removed, texts whose codes changed, texts renamed, new and gone."""
     previous, label = previous
-    old = {(code, visible(place)) for code, place in previous}
-    new = {(code, visible(place)) for code, place, _ in rows}
-    old_codes, new_codes = {}, {}
-    for code, text in old:
-        old_codes.setdefault(text, set()).add(code)
-    for code, text in new:
-        new_codes.setdefault(text, set()).add(code)
-    changed = {text: (old_codes[text], new_codes[text]) for text in old_codes
-               if text in new_codes and old_codes[text] != new_codes[text]}
-    added, removed = new - old, old - new
+    found = changes.compare(previous, [(code, place) for code, place, _ in rows])
     out = ["## What changed", ""]
     out.append("This table against the one it replaces (%s): %s entries before, %s now. "
                "A row is a (code, text) pair; a text whose codes changed stands in both "
-               "counts of its rows." % (label, number(len(previous)), number(len(rows))))
+               "counts of its rows." % (label, number(found.entries_before), number(found.entries_now)))
     out.append("")
-    countries = ["Czech Republic", "Slovak Republic"]
-
-    def per_country(pairs):
-        return [number(sum(1 for code, _ in pairs if country(code) == c)) for c in countries]
-
-    out += table(["", "Czech Republic", "Slovak Republic"], [
-        ["Rows added"] + per_country(added),
-        ["Rows removed"] + per_country(removed),
-        ["Texts whose codes changed"] + [number(sum(
-            1 for olds, news in changed.values() if country(min(olds | news)) == c))
-            for c in countries],
+    out += table([""] + [each.country for each in found.countries], [
+        ["Rows added"] + [number(each.rows_added) for each in found.countries],
+        ["Rows removed"] + [number(each.rows_removed) for each in found.countries],
+        ["Texts whose codes changed"] + [number(len(each.codes_changed)) for each in found.countries],
     ])
     out.append("")
-    for c in countries:
-        moves = ["%s: %s → %s" % (text, ", ".join(sorted(olds)), ", ".join(sorted(news)))
-                 for text, (olds, news) in changed.items() if country(min(olds | news)) == c]
-        if moves:
-            out.append("Texts whose codes changed, %s (old → new):" % c)
-            out.append("")
-            out += listed(moves)
-            out.append("")
-        only_new = ["%s %s" % (text, code) for code, text in added
-                    if country(code) == c and text not in old_codes]
-        only_old = ["%s %s" % (text, code) for code, text in removed
-                    if country(code) == c and text not in new_codes]
-        if only_new:
-            out.append("New texts, %s:" % c)
-            out.append("")
-            out += listed(only_new)
-            out.append("")
-        if only_old:
-            out.append("Texts gone, %s:" % c)
-            out.append("")
-            out += listed(only_old)
-            out.append("")
+    for each in found.countries:
+        moves = ["%s: %s → %s" % (move.text, ", ".join(move.old), ", ".join(move.new))
+                 for move in each.codes_changed]
+        renamed = ["%s → %s: %s" % (rename.old, rename.new, ", ".join(rename.codes))
+                   for rename in each.renamed]
+        for title, items in (("Texts whose codes changed, %s (old → new):", moves),
+                             ("Texts renamed, %s (old → new: codes):", renamed),
+                             ("New texts, %s:", ["%s %s" % pair for pair in each.new_texts]),
+                             ("Texts gone, %s:", ["%s %s" % pair for pair in each.gone_texts])):
+            if items:
+                out.append(title % each.country)
+                out.append("")
+                out += listed(items)
+                out.append("")
     return out
 
 
