@@ -41,8 +41,7 @@ def main(argv=None):
         return 1
     os.makedirs(args.out, exist_ok=True)
     write_entries(made.rows, os.path.join(args.out, "PostalEntries.inc"))
-    sources = os.path.relpath(os.path.abspath(args.sources), REPOSITORY)
-    write_report(made, previous, os.path.join(args.out, "REPORT.md"), catalogue, sources)
+    write_report(made, previous, os.path.join(args.out, "REPORT.md"))
     print("make_directory: %d entries" % len(made.rows))
     return 0
 

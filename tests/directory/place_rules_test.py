@@ -9,8 +9,8 @@ spelling per place.
 
 import unittest
 
-from directory.catalogue import (GEONAMES_SK, GEONAMES_SK_2021, SK_MUNICIPALITIES, SK_PARTS,
-                                 SK_STREETS)
+from directory.catalogue import (GEONAMES_SK, GEONAMES_SK_EARLIER, SK_MUNICIPALITIES, SK_PARTS,
+                                 SK_SEVERAL_CODES, SK_STREETS)
 from directory.findings import Findings
 from directory.model import Kind, Place
 from directory.registry import Places
@@ -142,7 +142,7 @@ def index():
                        (TOWN, "rakytovce", "97409"), (TOWN, "hlavná", "97412")},
         geonames={"radvaň": {"97409"}, "uľanka": {"97406"}, "kremnička": {"97403"},
                   "banská bystrica": {"97401"}, "hlavná": {"97406"}},
-        geonames_2021={("radvaň", TOWN): {"97401"}, ("uľanka", TOWN): {"97407"},
+        geonames_earlier={("radvaň", TOWN): {"97401"}, ("uľanka", TOWN): {"97407"},
                        ("majer", TOWN): {"97408"}, ("majer", "Zvolen"): {"96001"}})
 
 
@@ -158,19 +158,19 @@ class CodesByName(unittest.TestCase):
             # Its street's code not the town's: the current GeoNames dump.
             (("Radvaň", ALL - {"97405"}), [("97409", GEONAMES_SK)]),
             # Neither: the older dump in the town's district.
-            (("Radvaň", {"97401", "97404"}), [("97401", GEONAMES_SK_2021)]),
+            (("Radvaň", {"97401", "97404"}), [("97401", GEONAMES_SK_EARLIER)]),
             # The part's own post office (its number left off) is its street.
             (("Kremnička", ALL), [("97411", SK_STREETS)]),
             (("Kremnička", ALL - {"97411"}), [("97403", GEONAMES_SK)]),
             # A street whose code serves one building comes last.
             (("Uľanka", ALL), [("97406", GEONAMES_SK)]),
-            (("Uľanka", {"97404", "97407"}), [("97407", GEONAMES_SK_2021)]),
+            (("Uľanka", {"97404", "97407"}), [("97407", GEONAMES_SK_EARLIER)]),
             (("Uľanka", {"97404"}), [("97404", SK_STREETS)]),
             # A code that one row gives a building and another the whole street
             # is the street's.
             (("Hlavná", ALL | {"97412"}), [("97412", SK_STREETS)]),
             # The older dump counts only in the town's own district.
-            (("Majer", ALL), [("97408", GEONAMES_SK_2021)]),
+            (("Majer", ALL), [("97408", GEONAMES_SK_EARLIER)]),
             (("Majer", {"96001"}), []),
             # A street of its name under the town's own office.
             (("Rakytovce", ALL), [("97409", SK_STREETS)]),
@@ -346,7 +346,11 @@ class PlainOrQualified(unittest.TestCase):
 PARTIZANSKE = ("SK", "Partizánske", "Partizánske")
 
 
-def partizanske(namesakes=1, sent=False):
+# The lists older than the street list, as the catalogue's states give them.
+OLDER_THAN_STREETS = (SK_MUNICIPALITIES, SK_SEVERAL_CODES, SK_PARTS, GEONAMES_SK_EARLIER)
+
+
+def partizanske(namesakes=1, sent=False, older=OLDER_THAN_STREETS):
     """Partizánske, whose codes go by street, and its parts with the codes
     that older and newer lists give them."""
     findings = Findings()
@@ -360,7 +364,7 @@ def partizanske(namesakes=1, sent=False):
         "Malé Bielice": {"95804": [SK_MUNICIPALITIES, SK_PARTS]},      # the street says 95801
         "Veľké Bielice": {"95804": [SK_MUNICIPALITIES, GEONAMES_SK]},  # a newer source agrees
         "Šimonovany": {"95803": [SK_MUNICIPALITIES]},                  # no street of its name
-        "Návrš": {"95803": [GEONAMES_SK_2021]},                        # its street: one building
+        "Návrš": {"95803": [GEONAMES_SK_EARLIER]},                        # its street: one building
         "Luhy": {"95806": [SK_MUNICIPALITIES]},                        # its street agrees
     }
     for name, codes in pieces.items():
@@ -382,7 +386,8 @@ def partizanske(namesakes=1, sent=False):
                        ("Partizánske", "veľké bielice", "95806"),
                        ("Partizánske", "luhy", "95806"), ("Partizánske", "nádražná", "95801")},
         namesakes={"Partizánske": namesakes},
-        sent_to_streets={("Partizánske", "Partizánske")} if sent else set())
+        sent_to_streets={("Partizánske", "Partizánske")} if sent else set(),
+        older_than_streets=older)
     return sk, places, findings
 
 
@@ -395,7 +400,7 @@ class NewerStreetCodes(unittest.TestCase):
             ("Malé Bielice", {"95801": {SK_STREETS}}, {"95801"}),
             ("Veľké Bielice", {"95804": {SK_MUNICIPALITIES, GEONAMES_SK}}, {"95804"}),
             ("Šimonovany", {"95803": {SK_MUNICIPALITIES}}, {"95803"}),
-            ("Návrš", {"95803": {GEONAMES_SK_2021}}, {"95803"}),
+            ("Návrš", {"95803": {GEONAMES_SK_EARLIER}}, {"95803"}),
             ("Luhy", {"95806": {SK_MUNICIPALITIES}}, {"95806"}),
         ]
         for name, codes, town_parts in cases:
@@ -407,6 +412,15 @@ class NewerStreetCodes(unittest.TestCase):
         _, older, newer, _ = findings.disagreements[0]
         self.assertEqual(("95804" in older, "95801" in newer), (True, True),
                          findings.disagreements[0])
+
+    def test_lists_as_new_as_the_street_list_keep_their_codes(self):
+        # A municipality list and a parts list as new as the street list
+        # (their states in the catalogue): their code holds.
+        sk, places, findings = partizanske(older=(SK_SEVERAL_CODES, GEONAMES_SK_EARLIER))
+        newer_street_codes_of_parts(sk, places, findings)
+        self.assertEqual(places[PARTIZANSKE + ("Malé Bielice",)].codes,
+                         {"95804": {SK_MUNICIPALITIES, SK_PARTS}})
+        self.assertEqual(findings.disagreements, [])
 
     def test_a_town_whose_codes_do_not_go_by_street_keeps_its_parts_codes(self):
         cases = [

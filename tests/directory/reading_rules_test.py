@@ -50,7 +50,7 @@ PINNED = {
                                              "municipality of that district")],
     "riddles": 30, "which": 140,
     "houses": [], "building": [], "other_language": [], "house_remarks": [], "city_main": [],
-    "reversed": 29, "accents": [], "street_2021": [],
+    "reversed": 29, "accents": [], "newer_streets": [],
 }
 
 WHOLE = {}
@@ -74,11 +74,17 @@ def whole_build():
     return WHOLE["build"]
 
 
-def as_listed(case):
-    """A case as the report lists it."""
-    if len(case) == 2 and isinstance(case[1], str) and case[1].isdigit():
-        return "\"%s\" %s" % case
-    return "%s: %s" % case if len(case) == 2 else str(case)
+def listed_in_report(lines, title):
+    """The cases that the committed report lists under a title."""
+    start = next((i for i, line in enumerate(lines) if line.startswith(title + " (")), None)
+    if start is None:
+        return set()
+    items = set()
+    for line in lines[start + 2:]:
+        if not line.startswith("- "):
+            break
+        items.add(line[2:])
+    return items
 
 
 class Register(unittest.TestCase):
@@ -90,8 +96,7 @@ class Register(unittest.TestCase):
     def setUpClass(cls):
         cls.build = whole_build()
         with open(REPORT, encoding="utf-8") as handle:
-            cls.report_items = {line[2:] for line in handle.read().splitlines()
-                                if line.startswith("- ")}
+            cls.report_lines = handle.read().splitlines()
 
     def test_every_check_of_the_register_is_pinned(self):
         self.assertEqual(sorted(PINNED), sorted(check.key for check in checks.REGISTER))
@@ -102,11 +107,13 @@ class Register(unittest.TestCase):
                 cases = check.cases(self.build)
                 expected = PINNED[check.key]
                 if isinstance(expected, int):
-                    shown = [as_listed(case) for case in cases]
-                    new = [item for item in shown if item not in self.report_items]
-                    self.assertEqual(len(cases), expected, "%s: got %d cases, expected %d; not "
-                                     "in the committed report: %s; all of them: %s" % (
-                                         check.title, len(cases), expected, new, shown))
+                    now = {checks.as_listed(case) for case in cases}
+                    before = listed_in_report(self.report_lines, check.listing) \
+                        if check.listing else set()
+                    self.assertEqual(len(cases), expected, "%s: got %d cases, expected %d; "
+                                     "added against the committed report: %s; gone: %s" % (
+                                         check.title, len(cases), expected,
+                                         sorted(now - before), sorted(before - now)))
                 else:
                     self.assertEqual(cases, expected, check.title)
 

@@ -4,31 +4,21 @@ stops with an error instead of writing a row that breaks the table's rules.
     PYTHONPATH=tools python3 tests/directory/tool_fixture_test.py
 """
 
+import hashlib
 import os
-import re
-import shutil
-import subprocess
 import sys
 import tempfile
 import unittest
 
-import directory
-from directory.catalogue import read_catalogue
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-TOOL = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(directory.__file__))),
-                    "make_directory.py")
-
-# The made-up lists are written under the file names that the tool reads.
-FILE_OF = {source.role: source.file for source in read_catalogue().lists}
-
-CZ_HEADER = ("kodcobce;nazcobce;psc;kodobce;nazobce;kodokresu;nazokresu;kodkraj;nazevkraj;"
-             "kodmomc;nazmomc;kodpobvod;nazpobvod\n")
-
-
-def cz_row(part_id, part, code, municipality_id, municipality, district, town_district=""):
-    return "%s;%s;%s;%s;%s;1;%s;1;K;%s;%s;;\n" % (part_id, part, code, municipality_id, municipality,
-                                                district, "1" if town_district else "", town_district)
-
+from directory.catalogue import (CZ_LIST, GEONAMES_SK, GEONAMES_SK_EARLIER, SK_MUNICIPALITIES,
+                                 SK_PARTS, SK_SEVERAL_CODES, SK_STREETS, by_role, read_catalogue)
+from directory.readers import STREET_COLUMNS
+from made_up_lists import (FILE_OF, SEVERAL_CODES_HEADER, SK_LISTS, SK_MUNICIPALITY_HEADER,
+                           SK_PARTS_HEADER, STREET_HEADER, STREET_LAYOUT, CZ_HEADER, codes_of,
+                           cz_row, entries, geonames_sk, header, street, texts_of, write_lists)
+import made_up_lists
 
 BASE_CZ = [
     cz_row(1, "Albrechtice", "73543", 10, "Albrechtice", "Karviná"),
@@ -38,62 +28,27 @@ BASE_CZ = [
     cz_row(5, "Kunratice u Cvikova", "47155", 13, "Kunratice u Cvikova", "Česká Lípa"),
 ]
 
-STREET_HEADER = "DULICA,ULICA,PSC,DPOSTA,POSTA,POZNAMKA,OBCE\n"
-
-SK_FILES = {
-    "sk-post-obce": "N,Dlhy_Nazov_Obec,Obec,Okres,PSC,Dlhy_Nazov_Posta,Posta,ID_Okres,ID_Kraj\n"
-                        "1,Abovce,Abovce,Rimavská Sobota,980 44,Lenartovce,Lenartovce,609,BC\n"
-                        "2,Žilina,Žilina,Žilina,,,Pozri zoz.ulíc s PSČ,511,ZI\n",
-    "sk-post-obce-viac-psc": "N,Obec,Okres,ID_Kraj,Kraj,PSC,Posta,Miestne_Pomenovanie,"
-                                 "Supisne_Cisla\n",
-    "sk-obce-casti": "Obce s oficiálnymi miestnymi časťami\n"
-                         "kraj,Okres,Názov Obce,Názov Miestnej časti,Typ\n"
-                         "BC,Rimavská Sobota,Abovce,Abovce,obec s miestnymi časťami\n"
-                         "BC,Rimavská Sobota,Abovce,#REF!,miestna časť\n",
-    "sk-post-ulice": STREET_HEADER + "Hlinkova,Hlinkova,010 01,Žilina 1,Žilina 1,,Žilina\n",
-    "geonames-CZ": "CZ\t352 01\tAš\tKarlovarský kraj\t41\tOkres Cheb\t4101\t\t\t50.2\t12.2\t4\n",
-    "geonames-SK": "",
-    "geonames-SK-2021": "",
-}
-
 # A previous table to compare with: one row that stays, one that goes.
 PREVIOUS = ('POSTAL_ENTRY("35201", "Aš")\n'
             'POSTAL_ENTRY("35299", "Doubrava")\n'
             'POSTAL_ENTRY("12345", "Zaniklá")\n')
 
 
-def run_tool(cz_rows, sk_files=None, leave_out=()):
-    """Runs the tool on made-up lists (each given by the list it stands for;
-    the lists in `leave_out` are not written)."""
-    folder = tempfile.mkdtemp()
-    try:
-        return run_tool_in(folder, cz_rows, sk_files, leave_out)
-    finally:
-        shutil.rmtree(folder)
-
-
-def run_tool_in(folder, cz_rows, sk_files, leave_out):
-    sources, out = os.path.join(folder, "sources"), os.path.join(folder, "out")
-    os.makedirs(sources)
-    files = dict(SK_FILES, **(sk_files or {}))
-    files["cz-post-obce-psc"] = CZ_HEADER + "".join(cz_rows)
-    for role, text in files.items():
-        if role in leave_out:
-            continue
-        with open(os.path.join(sources, FILE_OF[role]), "w", encoding="utf-8") as handle:
-            handle.write(text)
+def run_tool(cz_rows, sk_files=None, leave_out=(), entry_changes=None, encodings=None, folder=None):
+    """Runs the tool on made-up lists (each given by its role; the lists in
+    `leave_out` are not written) pinned by a made-up catalogue (`entry_changes`
+    changes its entries, as in write_lists), in `folder` or in a folder of
+    its own that it then removes."""
+    if folder is None:
+        with tempfile.TemporaryDirectory() as folder:
+            return run_tool(cz_rows, sk_files, leave_out, entry_changes, encodings, folder)
+    lists = dict(SK_LISTS, **(sk_files or {}))
+    lists[CZ_LIST] = CZ_HEADER + "".join(cz_rows)
+    sources, catalogue = write_lists(folder, lists, entry_changes, leave_out, encodings)
     previous = os.path.join(folder, "previous.inc")
     with open(previous, "w", encoding="utf-8") as handle:
         handle.write(PREVIOUS)
-    result = subprocess.run([sys.executable, TOOL, "--sources", sources, "--out", out,
-                             "--previous", previous], capture_output=True, text=True)
-    table = report = None
-    if result.returncode == 0:
-        with open(os.path.join(out, "PostalEntries.inc"), encoding="utf-8") as handle:
-            table = handle.read().splitlines()
-        with open(os.path.join(out, "REPORT.md"), encoding="utf-8") as handle:
-            report = handle.read()
-    return result, table, report
+    return made_up_lists.run_tool(sources, catalogue, os.path.join(folder, "out"), previous)
 
 
 class ToolOnSmallLists(unittest.TestCase):
@@ -128,12 +83,14 @@ class ToolOnSmallLists(unittest.TestCase):
                 self.assertIn("make_directory:", result.stderr)
 
     def test_stops_on_a_missing_list_or_a_renamed_column(self):
+        renamed = dict(STREET_COLUMNS, code=STREET_COLUMNS["code"] + "_NEW")
         cases = [
-            ("a list missing", dict(leave_out=("geonames-SK-2021",)),
-             "geonames-SK-2021.txt are not in"),
-            ("a column renamed", dict(sk_files={"sk-post-ulice": STREET_HEADER.replace("PSC", "PSČ")}),
-             "sk-post-ulice-2024-03.csv: no column \"PSC\"; its columns are \"DULICA\", \"ULICA\", "
-             "\"PSČ\""),
+            ("a list missing", dict(leave_out=(GEONAMES_SK_EARLIER,)),
+             "%s are not in" % FILE_OF[GEONAMES_SK_EARLIER]),
+            ("a column renamed", dict(sk_files={SK_STREETS: header(renamed, STREET_LAYOUT)}),
+             "%s: no column \"%s\"; its columns are \"DULICA\", \"%s\", \"%s\"" % (
+                 FILE_OF[SK_STREETS], STREET_COLUMNS["code"], STREET_COLUMNS["street"],
+                 renamed["code"])),
         ]
         for what, change, message in cases:
             with self.subTest(what):
@@ -142,36 +99,45 @@ class ToolOnSmallLists(unittest.TestCase):
                 self.assertIsNone(table)
                 self.assertIn(message, result.stderr)
 
+    def test_stops_on_a_list_that_is_not_the_one_the_catalogue_pins(self):
+        # A new copy of the street list, one street longer, under a catalogue
+        # that still pins the old copy.
+        old = SK_LISTS[SK_STREETS]
+        new = old + street("Kvetná", "010 03", "Žilina 3", "Žilina")
+        pinned = hashlib.sha256(old.encode("utf-8")).hexdigest()
+        with tempfile.TemporaryDirectory() as folder:
+            result, _, _ = run_tool(BASE_CZ, {SK_STREETS: new},
+                                    entry_changes={SK_STREETS: {"sha256": pinned}}, folder=folder)
+            catalogue = os.path.join(folder, "catalogue.toml")
+            with open(catalogue, encoding="utf-8") as handle:
+                lines = handle.read().splitlines()
+            self.assertEqual(by_role(read_catalogue(catalogue), SK_STREETS).sha256, pinned)
+            entry = lines.index('role = "%s"' % SK_STREETS)
+            line = next(number for number, text in enumerate(lines, start=1)
+                        if number > entry and text.startswith("sha256 ="))
+            written = os.path.join(folder, "out", "PostalEntries.inc")
+            self.assertFalse(os.path.exists(written), "%s written" % written)
+        self.assertNotEqual(result.returncode, 0)
+        for needed in (FILE_OF[SK_STREETS], hashlib.sha256(new.encode("utf-8")).hexdigest(),
+                       pinned, "line %d of %s" % (line, catalogue)):
+            self.assertIn(needed, result.stderr)
+
+    def test_the_czech_list_in_windows_1250_reads_as_in_utf_8(self):
+        rows = BASE_CZ + [cz_row(6, "Říčany", "25101", 14, "Říčany", "Praha-východ")]
+        self.assertNotEqual("".join(rows).encode("cp1250"), "".join(rows).encode("utf-8"))
+        utf8 = run_tool(rows)
+        cp1250 = run_tool(rows, encodings={CZ_LIST: "cp1250"})
+        for run in (utf8, cp1250):
+            self.assertEqual(run[0].returncode, 0, run[0].stderr)
+        self.assertIn('POSTAL_ENTRY("25101", "Říčany")', cp1250[1])
+        self.assertEqual(cp1250[1], utf8[1])
+
     def test_same_lists_give_the_same_bytes(self):
         first = run_tool(BASE_CZ)
         second = run_tool(list(reversed(BASE_CZ)))
         self.assertEqual(first[1], second[1])
-        # The report names the folder the lists were read from, which differs.
-        self.assertNotEqual(*[re.search(r"read from (\S+):", run[2]).group(1)
-                              for run in (first, second)])
-        self.assertEqual(*[re.sub(r"read from \S+:", "read from SOURCES:", run[2])
-                           for run in (first, second)])
-
-
-def entries(table):
-    """(code, place text without its trailing blank) of every row."""
-    rows = []
-    for line in table:
-        code, place = line[len('POSTAL_ENTRY("'):-2].split('", "')
-        rows.append((code, place.rstrip(" ")))
-    return rows
-
-
-def texts_of(rows, code):
-    return sorted(text for c, text in rows if c == code)
-
-
-def codes_of(rows, text):
-    return sorted(c for c, t in rows if t == text)
-
-
-SK_MUNICIPALITY_HEADER = "N,Dlhy_Nazov_Obec,Obec,Okres,PSC,Dlhy_Nazov_Posta,Posta,ID_Okres,ID_Kraj\n"
-SK_PARTS_HEADER = "Obce s oficiálnymi miestnymi časťami\nkraj,Okres,Názov Obce,Názov Miestnej časti,Typ\n"
+        # Read from another folder each time: the report names no folder.
+        self.assertEqual(first[2], second[2])
 
 
 class NamingRules(unittest.TestCase):
@@ -238,21 +204,21 @@ class NamingRules(unittest.TestCase):
 
     def test_slovak_places_are_read_against_the_parts_list(self):
         rows, report = self.table(BASE_CZ, {
-            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            SK_MUNICIPALITIES: SK_MUNICIPALITY_HEADER +
             "1,Púchov,Púchov,Púchov,020 01,Púchov 1,Púchov 1,308,TC\n"
             "2,Vieska - Bezdedov,Vieska - Bezdedov,Púchov,020 01,Púchov 1,Púchov 1,308,TC\n"
             "3,Bezdedov - Vieska,Bezdedov - Vieska,Púchov,020 01,Púchov 1,Púchov 1,308,TC\n"
             "4,Svit,Svit,Poprad,059 21,Svit 1,Svit 1,706,PV\n"
             "5,Mengusovce,Mengusovce,Poprad,059 36,Svit 1,Svit 1,706,PV\n"
             "6,Žilina,Žilina,Žilina,,,Pozri zoz.ulíc s PSČ,511,ZI\n",
-            "sk-obce-casti": SK_PARTS_HEADER +
+            SK_PARTS: SK_PARTS_HEADER +
             "TC,Púchov,Púchov,Vieska-Bezdedov,miestna časť\n"
             "ZI,Žilina,Žilina,Budatín,miestna časť\n"
             "ZI,Žilina,Žilina,Bánová,miestna časť\n",
-            "sk-post-ulice": STREET_HEADER +
+            SK_STREETS: STREET_HEADER +
                              "Hlinkova,Hlinkova,010 01,Žilina 1,Žilina 1,,Žilina\n"
                              "Kvetná,Kvetná,010 03,Žilina 3,Žilina 3,,Žilina\n",
-            "geonames-SK": "SK\t010 03\tBudatín\tŽilinský\t\tOkres Žilina\t\t\t\t49.2\t18.7\t4\n",
+            GEONAMES_SK: "SK\t010 03\tBudatín\tŽilinský\t\tOkres Žilina\t\t\t\t49.2\t18.7\t4\n",
         })
         # One double-barrelled place written in both orders: the parts list's one.
         self.assertEqual(codes_of(rows, "Vieska-Bezdedov"), ["02001"])
@@ -267,14 +233,6 @@ class NamingRules(unittest.TestCase):
         self.assertIn("Bánová, Žilina", report)     # left out, and named
 
 
-def street(name, code, office, town, remark=""):
-    return "%s,%s,%s,%s,%s,%s,%s\n" % (name, name, code, office, office, remark, town)
-
-
-def geonames_sk(code, place, district):
-    return "SK\t%s\t%s\tKraj\tXX\t%s\t1\t\t\t48.1\t17.1\t4\n" % (code, place, district)
-
-
 class SlovakRules(unittest.TestCase):
     """Each rule by which the Slovak lists become places, on a small made-up
     list; where lists of different dates disagree, the newer one holds."""
@@ -286,14 +244,14 @@ class SlovakRules(unittest.TestCase):
 
     def test_readers_take_the_lists_as_the_operators_write_them(self):
         rows, report = self.table({
-            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            SK_MUNICIPALITIES: SK_MUNICIPALITY_HEADER +
             "1,Bratislava - Devín,Devín,Bratislava IV,,,Pozri zoz.ulíc s PSČ,104,BL\n"
             "2,Košice,Košice,Košice I,,,Pozri zoz.ulíc s PSČ,802,KI\n",
-            "sk-post-ulice": STREET_HEADER +
+            SK_STREETS: STREET_HEADER +
             street("Hradná", "841 10", "Bratislava 49", "Bratislava") +
             street("Lorinčík", "04011", "Košice 11", "Košice"),
             # The dump of 2024: "City-Borough", districts with "Okres".
-            "geonames-SK": geonames_sk("841 10", "Bratislava-Devín", "Okres Bratislava IV"),
+            GEONAMES_SK: geonames_sk("841 10", "Bratislava-Devín", "Okres Bratislava IV"),
         })
         self.assertEqual(codes_of(rows, "Devín (Bratislava)"), ["84110"])
         # A borough that only a street of its name ties to a code.
@@ -302,7 +260,7 @@ class SlovakRules(unittest.TestCase):
 
     def test_the_newer_list_holds_where_the_lists_disagree(self):
         rows, report = self.table({
-            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            SK_MUNICIPALITIES: SK_MUNICIPALITY_HEADER +
             "1,Senica,Senica,Senica,,,Pozri zoz.ulíc s PSČ,205,TA\n"
             "2,Námestovo,Námestovo,Námestovo,029 01,Námestovo 1,Námestovo 1,509,ZI\n"
             "3,Ľubotice,Ľubotice,Prešov,080 06,Prešov 6,Prešov 6,707,PV\n"
@@ -311,7 +269,7 @@ class SlovakRules(unittest.TestCase):
             "6,Lieskovec,Lieskovec,Zvolen,,,Pozri zoz.ulíc s PSČ,611,BC\n"
             "7,Strečno,Strečno,Žilina,013 24,Strečno,Strečno,511,ZI\n"
             "8,Strečno - Hradisko,Hradisko,Žilina,013 99,Strečno,Strečno,511,ZI\n",
-            "sk-post-ulice": STREET_HEADER +
+            SK_STREETS: STREET_HEADER +
             street("Hviezdoslavova", "029 01", "Námestovo", "Námestovo") +
             street("Florinova", "029 01", "Námestovo", "Námestovo") +
             street("Slanická", "029 43", "Zubrohlava", "Námestovo") +
@@ -320,7 +278,7 @@ class SlovakRules(unittest.TestCase):
             street("Prešovská", "080 01", "Prešov 1", "Ľubotice") +
             street("Lesná", "962 21", "Lieskovec", "Lieskovec") +
             street("Hradná", "013 24", "Strečno", "Strečno"),
-            "geonames-SK": geonames_sk("905 01", "Senica", "Okres Senica"),
+            GEONAMES_SK: geonames_sk("905 01", "Senica", "Okres Senica"),
         })
         # Sent to a street list that no longer has it: GeoNames' code.
         self.assertEqual(codes_of(rows, "Senica"), ["90501"])
@@ -346,26 +304,25 @@ class SlovakRules(unittest.TestCase):
 
     def test_parts_join_their_own_municipality_and_take_its_codes(self):
         rows, report = self.table({
-            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            SK_MUNICIPALITIES: SK_MUNICIPALITY_HEADER +
             "1,Vysoké Tatry,Vysoké Tatry,Poprad,062 01,Starý Smokovec,Starý Smokovec,706,PV\n"
             "2,Vysoké Tatry - Podbanské,Podbanské,Liptovský Mikuláš,032 42,Pribylina,Pribylina,505,ZI\n"
             "3,Abovce,Abovce,Rimavská Sobota,980 44,Lenartovce,Lenartovce,609,BC\n"
             "4,Dobrá Niva,Dobrá Niva,Zvolen,,,viď detail SČ,611,BC\n"
             "5,Žilina,Žilina,Žilina,,,Pozri zoz.ulíc s PSČ,511,ZI\n",
-            "sk-post-obce-viac-psc": "N,Obec,Okres,ID_Kraj,Kraj,PSC,Posta,Miestne_Pomenovanie,"
-                                     "Supisne_Cisla\n"
+            SK_SEVERAL_CODES: SEVERAL_CODES_HEADER +
             "1,Dobrá Niva,Zvolen,611,BC,960 01,Zvolen 1,Kráľová,\n"
             "2,Dobrá Niva,Zvolen,611,BC,962 61,Dobrá Niva,,\n",
-            "sk-obce-casti": SK_PARTS_HEADER +
+            SK_PARTS: SK_PARTS_HEADER +
             "PV,Poprad,Vysoké Tatry,Podbanské,miestna časť\n"
             "BC,Rimavská Sobota,Abovce,Hubovo,miestna časť\n"
             "BC,Zvolen,Dobrá Niva,Sása,miestna časť\n"
             "ZI,Žilina,Žilina,Bánová,miestna časť\n",
-            "sk-post-ulice": STREET_HEADER +
+            SK_STREETS: STREET_HEADER +
             street("Hlinkova", "010 01", "Žilina 1", "Žilina") +
             street("Bánovská", "010 04", "Žilina 4", "Žilina"),
             # The dump of 2021: districts without "Okres".
-            "geonames-SK-2021": geonames_sk("010 04", "Bánová", "Žilina") +
+            GEONAMES_SK_EARLIER: geonames_sk("010 04", "Bánová", "Žilina") +
             geonames_sk("010 04", "Bánová", "Prešov"),
         })
         # Listed under another district, a part still joins its municipality.
@@ -381,7 +338,7 @@ class SlovakRules(unittest.TestCase):
         self.assertIn("Sása, Dobrá Niva", report)
         # A part that only the earlier GeoNames named, with a code its town has.
         self.assertEqual(codes_of(rows, "Bánová"), ["01004"])
-        self.assertIn("| geonames-SK-2021 | 1 | 1 | 100.0 % |", report)
+        self.assertIn("| geonames-SK-earlier | 1 | 1 | 100.0 % |", report)
 
 
 class WhatChanged(unittest.TestCase):
@@ -414,9 +371,9 @@ class TownRules(OnTheBaseLists, unittest.TestCase):
             cz_row(101, "Hostovice", "53002", 200, "Pardubice", "Pardubice"),
             cz_row(102, "Svítkov", "53006", 200, "Pardubice", "Pardubice"),
         ], {
-            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            SK_MUNICIPALITIES: SK_MUNICIPALITY_HEADER +
             "1,Nitra,Nitra,Nitra,,,Pozri zoz.ulíc s PSČ,403,NI\n",
-            "sk-post-ulice": STREET_HEADER +
+            SK_STREETS: STREET_HEADER +
             "".join(street("Ulica %d" % n, "949 01", "Nitra 1", "Nitra") for n in range(12)) +
             street("Lužianska", "951 41", "Lužianky", "Nitra"),
         })
@@ -467,10 +424,9 @@ class TownRules(OnTheBaseLists, unittest.TestCase):
 
     def test_a_code_for_certain_houses_says_so(self):
         rows, _ = self.table([], {
-            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            SK_MUNICIPALITIES: SK_MUNICIPALITY_HEADER +
             "1,Beckov,Beckov,Nové Mesto nad Váhom,,,viď detail SČ,306,TC\n",
-            "sk-post-obce-viac-psc": "N,Obec,Okres,ID_Kraj,Kraj,PSC,Posta,Miestne_Pomenovanie,"
-                                     "Supisne_Cisla\n"
+            SK_SEVERAL_CODES: SEVERAL_CODES_HEADER +
             "1,Beckov,Nové Mesto nad Váhom,306,TC,916 38,Beckov,,všetky ostatné okrem čísla 659\n"
             "2,Beckov,Nové Mesto nad Váhom,306,TC,913 07,Nové Mesto nad Váhom,,číslo 659\n",
         })
@@ -479,16 +435,16 @@ class TownRules(OnTheBaseLists, unittest.TestCase):
 
     def test_a_part_takes_its_code_from_the_strongest_source(self):
         rows, _ = self.table([], {
-            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            SK_MUNICIPALITIES: SK_MUNICIPALITY_HEADER +
             "1,Banská Bystrica,Banská Bystrica,Banská Bystrica,,,Pozri zoz.ulíc s PSČ,601,BC\n",
-            "sk-obce-casti": SK_PARTS_HEADER +
+            SK_PARTS: SK_PARTS_HEADER +
             "BC,Banská Bystrica,Banská Bystrica,Radvaň,miestna časť\n",
-            "sk-post-ulice": STREET_HEADER +
+            SK_STREETS: STREET_HEADER +
             street("Námestie SNP", "974 01", "Banská Bystrica 1", "Banská Bystrica") +
             street("Tajovského", "974 05", "Banská Bystrica 5", "Banská Bystrica") +
             # A street of the part's name whose code serves one building.
             street("Radvaň", "976 34", "Tajov", "Banská Bystrica", "súpisné číslo 14958"),
-            "geonames-SK": geonames_sk("974 05", "Radvaň", "Okres Banská Bystrica"),
+            GEONAMES_SK: geonames_sk("974 05", "Radvaň", "Okres Banská Bystrica"),
         })
         self.assertEqual(codes_of(rows, "Radvaň"), ["97405"])
 
@@ -497,12 +453,11 @@ class WhatAPersonMeets(OnTheBaseLists, unittest.TestCase):
 
     def test_house_codes_say_so_in_the_rows_language(self):
         rows, report = self.table([], {
-            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            SK_MUNICIPALITIES: SK_MUNICIPALITY_HEADER +
             "1,Geča,Geča,Košice - okolie,044 10,Geča,Geča,806,KI\n"
             "2,Geča č. 107-110,Geča č. 107-110,Košice - okolie,044 14,Čaňa,Čaňa,806,KI\n"
             "3,Brestovec,Brestovec,Myjava,,,viď detail SČ,303,TC\n",
-            "sk-post-obce-viac-psc": "N,Obec,Okres,ID_Kraj,Kraj,PSC,Posta,Miestne_Pomenovanie,"
-                                     "Supisne_Cisla\n"
+            SK_SEVERAL_CODES: SEVERAL_CODES_HEADER +
             "1,Brestovec,Myjava,303,TC,906 06,Vrbovce,,\"531,540,552\"\n"
             "2,Brestovec,Myjava,303,TC,907 01,Myjava,,všetky ostatné\n",
         })
@@ -515,9 +470,9 @@ class WhatAPersonMeets(OnTheBaseLists, unittest.TestCase):
 
     def test_a_city_by_borough_keeps_its_main_code_alone(self):
         rows, report = self.table([], {
-            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            SK_MUNICIPALITIES: SK_MUNICIPALITY_HEADER +
             "1,Košice,Košice,Košice I,,,Pozri zoz.ulíc s PSČ,802,KI\n",
-            "sk-post-ulice": STREET_HEADER +
+            SK_STREETS: STREET_HEADER +
             "".join(street("Ulica %d" % n, "040 01", "Košice 1", "Košice") for n in range(40)) +
             street("Džungľa", "040 01", "Košice 1", "Košice") +
             "".join(street("Cesta %d" % n, "040 12", "Košice 12", "Košice") for n in range(12)),
@@ -546,12 +501,12 @@ class WhatAPersonMeets(OnTheBaseLists, unittest.TestCase):
 
     def test_one_spelling_per_place(self):
         rows, report = self.table([], {
-            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            SK_MUNICIPALITIES: SK_MUNICIPALITY_HEADER +
             "1,Nálepkovo,Nálepkovo,Gelnica,053 33,Nálepkovo,Nálepkovo,801,KI\n"
             "2,Čierna Hora,Čierna Hora,Gelnica,053 33,Nálepkovo,Nálepkovo,801,KI\n",
-            "sk-obce-casti": SK_PARTS_HEADER +
+            SK_PARTS: SK_PARTS_HEADER +
             "KI,Gelnica,Nálepkovo,Čierná Hora,miestna časť\n",
-            "geonames-SK": geonames_sk("053 33", "Čierna Hora", "Okres Gelnica"),
+            GEONAMES_SK: geonames_sk("053 33", "Čierna Hora", "Okres Gelnica"),
         })
         self.assertEqual(codes_of(rows, "Čierna Hora"), ["05333"])
         self.assertEqual(codes_of(rows, "Čierná Hora"), [])
@@ -587,11 +542,13 @@ class WhatAPersonMeets(OnTheBaseLists, unittest.TestCase):
 
     def test_the_street_list_of_2024_outranks_a_code_of_2021(self):
         rows, report = self.table([], {
-            "sk-post-obce": SK_MUNICIPALITY_HEADER +
+            SK_MUNICIPALITIES: SK_MUNICIPALITY_HEADER +
             "1,Partizánske,Partizánske,Partizánske,,,Pozri zoz.ulíc s PSČ,305,TC\n"
             "2,Partizánske - Malé Bielice,Malé Bielice,Partizánske,958 04,Partizánske 1,"
             "Partizánske 1,305,TC\n",
-            "sk-post-ulice": STREET_HEADER +
+            # The parts list, as old, names the part too: it gives it 95804.
+            SK_PARTS: SK_PARTS_HEADER + "TC,Partizánske,Partizánske,Malé Bielice,miestna časť\n",
+            SK_STREETS: STREET_HEADER +
             "".join(street("Ulica %d" % n, "958 01", "Partizánske 1", "Partizánske")
                     for n in range(12)) +
             street("Malé Bielice", "958 01", "Partizánske 1", "Partizánske") +
@@ -599,8 +556,9 @@ class WhatAPersonMeets(OnTheBaseLists, unittest.TestCase):
                     for n in range(12)),
         })
         self.assertEqual(codes_of(rows, "Malé Bielice"), ["95801"])
-        self.assertIn("- Partizánske - Malé Bielice: lists of 2021: 95804; sk-post-ulice: the "
-                      "street Malé Bielice, 95801; the street list's codes.", report)
+        self.assertIn("- Partizánske - Malé Bielice: sk-obce-casti, sk-post-obce: 95804; "
+                      "sk-post-ulice: the street Malé Bielice, 95801; the street list's codes.",
+                      report)
 
 
 if __name__ == "__main__":

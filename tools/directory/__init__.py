@@ -15,6 +15,6 @@ before made and changing none of it:
    order);
 6. checks: one register of the checks of the table as a person reads it
    (checks);
-7. report: figures computed in modules of their own (figures, use), and
-   the report that only writes them (report).
+7. report: figures computed in modules of their own (figures, coverage,
+   crosscheck, changes, use), and the report that only writes them (report).
 """

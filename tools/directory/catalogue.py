@@ -35,8 +35,6 @@ QUARTER_TABLE = "quarter table (reviewed, in the tool)"
 # earlier GeoNames dump, which ranks below everything.
 CODE_SOURCES = OFFICIAL_LISTS + [GEONAMES_SK, QUARTER_TABLE, GEONAMES_SK_EARLIER]
 
-GEONAMES_SK_2021 = GEONAMES_SK_EARLIER   # the old name, until the report takes the new one
-
 CATALOGUE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "catalogue.toml")
 
 FIELDS = ("role", "file", "what", "what_cs", "operator", "origin", "state", "sha256")
@@ -116,12 +114,20 @@ def check_sums(catalogue, folder):
         with open(os.path.join(folder, source.file), "rb") as handle:
             found = hashlib.sha256(handle.read()).hexdigest()
         if found != source.sha256:
-            line = next(number for number, text in enumerate(lines, start=1)
-                        if source.sha256 in text)
+            line = sum_line(lines, source.role)
             raise CatalogueError(
                 "%s: its SHA-256 is %s, the catalogue pins %s; if this is a new copy of the "
                 "list, set sha256 on line %d of %s (and its state and the previous table)" % (
                     source.file, found, source.sha256, line, catalogue.path))
+
+
+def sum_line(lines, role):
+    """The number of the line that pins the sum of the list of `role`: the
+    first "sha256 =" after the line that names the role."""
+    named = next(i for i, text in enumerate(lines) if re.fullmatch(
+        r'\s*role\s*=\s*"%s"\s*' % re.escape(role), text))
+    return next(i for i, text in enumerate(lines[named:], start=named + 1)
+                if re.match(r"\s*sha256\s*=", text))
 
 
 def readme_table(catalogue):

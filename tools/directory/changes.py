@@ -56,10 +56,27 @@ def codes_by_text(pairs):
     return found
 
 
+def name_and_qualifier(text):
+    """"Chlum (Maršovice)" as ("Chlum", "Maršovice"); "Aš" as ("Aš", None)."""
+    if not text.endswith(")") or " (" not in text:
+        return text, None
+    name, qualifier = text.split(" (", 1)
+    return name, qualifier[:-1]
+
+
+def one_place(old, new):
+    """Two texts that can name one place: their names begin with the same
+    word ("Brno-Královo Pole (Černá)", "Brno-Královo P. (Černá P.)"), or
+    they stand with the same parentheses, or both with none ("Stará Ves
+    (Kolín)", "Nová Ves (Kolín)")."""
+    (old_name, old_qualifier), (new_name, new_qualifier) = map(name_and_qualifier, (old, new))
+    return old_name.split(" ")[0] == new_name.split(" ")[0] or old_qualifier == new_qualifier
+
+
 def renames(gone, new):
     """{old text: new text} where a gone text's codes are exactly the codes of
-    one new text and of no other gone text.  `gone` and `new` map texts to
-    their codes."""
+    one new text and of no other gone text, and the two can name one place
+    (one_place).  `gone` and `new` map texts to their codes."""
     gone_sets = Counter(frozenset(codes) for codes in gone.values())
     new_by_set = {}
     for text, codes in new.items():
@@ -67,7 +84,8 @@ def renames(gone, new):
     found = {}
     for text, codes in gone.items():
         codes = frozenset(codes)
-        if gone_sets[codes] == 1 and len(new_by_set.get(codes, ())) == 1:
+        if gone_sets[codes] == 1 and len(new_by_set.get(codes, ())) == 1 \
+                and one_place(text, new_by_set[codes][0]):
             found[text] = new_by_set[codes][0]
     return found
 

@@ -13,10 +13,11 @@ import re
 from dataclasses import dataclass
 from typing import Callable, Optional
 
-from .catalogue import GEONAMES_SK, SK_STREETS
+from .catalogue import SK_STREETS, older_than
 from .model import Kind
 from .names import clean, five_digits, fold_name
 from .reviewed import SPLIT_CITIES, TOOL_WORDS, WORD_SHORT
+from .record import MAX_VISIBLE
 from .settle import HANDFUL_OF_STREETS
 from .shortening import TYPED_PREFIX
 from .spellings import without_accents
@@ -422,17 +423,17 @@ def texts_differing_only_by_accents(build):
 
 
 def parts_with_a_code_the_street_list_denies(build):
-    """Parts of a town whose codes go by street with a code that no list
-    newer than the street list gives, where the street list has a street of
-    the part's own name (not only for one building) with other codes:
-    [(part, code)]."""
+    """Parts of a town whose codes go by street with a code that only lists
+    older than the street list give (the catalogue's states say which),
+    where the street list has a street of the part's own name (not only for
+    one building) with other codes: [(part, code)]."""
     streets, single = {}, single_buildings_of_the_list(build)
     for street in build.lists[SK_STREETS]:
         code = five_digits(street.code)
         key = (clean(street.town), fold_name(street.street))
         if code and (key + (code,)) not in single:
             streets.setdefault(key, set()).add(code)
-    as_new = {SK_STREETS, GEONAMES_SK}     # the lists of the street list's date or newer
+    older = older_than(build.catalogue, SK_STREETS)
     by_key = {place.key: place for place in build.places}
     found = []
     for place in standing_places(build):
@@ -441,7 +442,7 @@ def parts_with_a_code_the_street_list_denies(build):
             continue
         street = streets.get((town.name, fold_name(place.name)), set())
         found += [(place.name, code) for code, sources in place.codes.items()
-                  if street and code not in street and not set(sources) & as_new]
+                  if street and code not in street and set(sources) <= set(older)]
     return sorted(found)
 
 
@@ -458,6 +459,8 @@ class Check:
     title: str           # the rule, as the report's table names it
     cases: Callable      # build -> the cases that break the rule
     figure: Optional[Callable] = None   # build -> its figure, where not the number of cases
+    listing: Optional[str] = None       # the report's title over every case that remains
+    reason: Optional[str] = None        # why the cases remain, where one reason serves all
 
 
 REGISTER = [
@@ -480,17 +483,25 @@ REGISTER = [
     Check("twice", READING, "Slovak places standing twice, under two districts",
           places_standing_twice),
     Check("main", TOWNS, "Towns whose bare row lacks the code a person writes for them (a "
-          "street town's main code, a Czech town's centre)", towns_without_their_main_code_bare),
+          "street town's main code, a Czech town's centre)", towns_without_their_main_code_bare,
+          listing="Towns without the code a person writes on a bare row",
+          reason="Bratislava: every code of its streets belongs to a borough or to a handful of "
+          "streets; it stands by borough and post office"),
     Check("handful", TOWNS, "Bare rows of street towns with a code of fewer than %d streets"
           % HANDFUL_OF_STREETS, bare_rows_with_codes_of_a_handful_of_streets),
     Check("centre", TOWNS, "Rows naming outlying parts beside the code of the town's centre",
           centre_codes_under_outlying_parts),
     Check("quarters", TOWNS, "Numbered quarters not found by their own name",
-          numbered_quarters_not_found_by_own_name),
+          numbered_quarters_not_found_by_own_name,
+          listing="Numbered quarters not found by their own name"),
     Check("riddles", TOWNS, "Rows whose parentheses name a part cut to a stub or its first word",
-          riddles_in_parentheses),
+          riddles_in_parentheses,
+          listing="Parts that stay cut, since not even one part fits beside the town's name in "
+          "%d characters" % MAX_VISIBLE),
     Check("which", TOWNS, "Code rows of a municipality whose name others bear, naming no "
-          "district", code_rows_not_saying_which_municipality),
+          "district", code_rows_not_saying_which_municipality,
+          listing="Code rows without their district, since the name, a part and the district "
+          "do not fit together (the part's own row names its municipality and district)"),
     Check("houses", TOWNS, "Codes of certain houses on a municipality's bare row",
           house_codes_on_bare_rows),
     Check("building", TOWNS, "Parts whose code comes from a street's code for a single "
@@ -503,13 +514,27 @@ REGISTER = [
     Check("city_main", MEETS, "Codes on the bare row of a city that stands by borough, other "
           "than its main code", city_bare_codes_beside_the_main_one),
     Check("reversed", MEETS, "Code rows whose parentheses read as another municipality or a "
-          "district", parentheses_read_as_another_place),
+          "district", parentheses_read_as_another_place,
+          listing="Rows that still read as another place (neither another part nor \"část\" "
+          "fits)"),
     Check("accents", MEETS, "Texts of one code that differ only by accents",
-          texts_differing_only_by_accents),
-    Check("street_2021", MEETS, "Parts with a code of the lists of 2021 where the street list of "
-          "2024 gives the street of their name another", parts_with_a_code_the_street_list_denies),
+          texts_differing_only_by_accents,
+          listing="Texts of one code that differ only by accents"),
+    Check("newer_streets", MEETS, "Parts with a code of lists older than the street list where "
+          "the street list gives the street of their name another",
+          parts_with_a_code_the_street_list_denies),
 ]
 BY_KEY = {check.key: check for check in REGISTER}
+
+
+def as_listed(case):
+    """A case as the report lists it: "Text" code, or Name: what, or the
+    two texts of a pair and their code."""
+    if len(case) == 3:
+        return "\"%s\", \"%s\" %s" % case
+    if isinstance(case[1], str) and not case[1].isdigit():
+        return "%s: %s" % case
+    return "\"%s\" %s" % case
 
 
 def figure_of(check, build, cases=None):

@@ -4,11 +4,12 @@ how much of every list the table covers, and the GeoNames cross-check.
 It only writes: the figures come from figures, coverage, crosscheck,
 changes and use."""
 
+import os
 import re
 
 from . import changes, checks, crosscheck
 from . import reviewed, use
-from .catalogue import GEONAMES_SK, GEONAMES_SK_2021, SK_PARTS
+from .catalogue import CATALOGUE, GEONAMES_SK, GEONAMES_SK_EARLIER, SK_PARTS, by_role, state_in_english
 from .coverage import coverage_of_lists, places_with_codes_from, reviewed_bratislava_quarters
 from .crosscheck import PairKind
 from .figures import place_texts, sharing, table_counts
@@ -216,7 +217,6 @@ def reading_section(build):
 def towns_section(build):
     """Towns as a person looks them up: each rule's figure and what remains."""
     rules, found = rule_table(build, checks.TOWNS)
-    main, quarters, riddles, which = found["main"], found["quarters"], found["riddles"], found["which"]
     unnamed = sorted({row for source, row, reason in build.findings.left_out
                       if source == SK_PARTS and "no source gives" in reason}, key=natural)
     out = ["## Towns as a person looks them up", ""]
@@ -225,24 +225,7 @@ def towns_section(build):
     out.append("")
     out += rules
     out.append("")
-    remaining = [
-        ("Towns without the code a person writes on a bare row", main,
-         "Bratislava: every code of its streets belongs to a borough or to a handful of "
-         "streets; it stands by borough and post office"),
-        ("Numbered quarters not found by their own name", quarters, None),
-        ("Parts that stay cut, since not even one part fits beside the town's name in %d "
-         "characters" % MAX_VISIBLE, riddles, None),
-        ("Code rows without their district, since the name, a part and the district do not "
-         "fit together (the part's own row names its municipality and district)", which, None),
-    ]
-    for title, items, reason in remaining:
-        if not items:
-            continue
-        out.append("%s (%d)%s:" % (title, len(items), "; " + reason if reason else ""))
-        out.append("")
-        out += listed(["%s: %s" % item if isinstance(item[1], str) and not item[1].isdigit()
-                       else "\"%s\" %s" % item for item in items], limit=None)
-        out.append("")
+    out += remaining_cases(checks.TOWNS, found)
     out.append("Codes of a handful of streets (fewer than %d), which stand with their post office "
                "and not on their town's bare row: %s." % (
                    HANDFUL_OF_STREETS, ", ".join("%s %s (%d)" % item for item in
@@ -255,11 +238,25 @@ def towns_section(build):
     return out
 
 
+def remaining_cases(section, found):
+    """Every case that remains of the section's checks that list theirs."""
+    out = []
+    for check in checks.REGISTER:
+        items = found.get(check.key)
+        if check.section != section or check.listing is None or not items:
+            continue
+        out.append("%s (%d)%s:" % (check.listing, len(items),
+                                   "; " + check.reason if check.reason else ""))
+        out.append("")
+        out += listed([checks.as_listed(item) for item in items], limit=None)
+        out.append("")
+    return out
+
+
 def meets_section(build):
     """What a person meets reading the rows: each rule's figure and what remains."""
     words = list(TOOL_WORDS.rows.values())
     rules, found = rule_table(build, checks.MEETS)
-    reversed_, accents = found["reversed"], found["accents"]
     out = ["## What a person meets", ""]
     out.append("Each rule, checked over the whole table (tools/directory/checks.py), beside its "
                "figure %s." % before_tables(checks.MEETS))
@@ -299,15 +296,7 @@ def meets_section(build):
                "a part keeps the name so far (\"Jablonec nad Nisou\" 46605, 46606, 46801)."
                % TYPED_PREFIX)
     out.append("")
-    for title, items in (("Rows that still read as another place (neither another part nor "
-                          "\"část\" fits)", reversed_),
-                         ("Texts of one code that differ only by accents", accents)):
-        if items:
-            out.append("%s (%d):" % (title, len(items)))
-            out.append("")
-            out += listed(["\"%s\" %s" % item if len(item) == 2 else "\"%s\", \"%s\" %s" % item
-                           for item in items], limit=None)
-            out.append("")
+    out += remaining_cases(checks.MEETS, found)
     return out
 
 
@@ -348,11 +337,12 @@ def sources_section(build, rows):
     for item in sorted(places_with_codes_from(build, GEONAMES_SK).places, key=lambda item: item.place):
         out.append("- %s: %s" % (item.place, ", ".join(item.codes)))
     out.append("")
-    earlier = places_with_codes_from(build, GEONAMES_SK_2021)
-    out.append("GeoNames' Slovak dump of 2021, the weakest list, still gives %d parts their codes "
+    earlier = places_with_codes_from(build, GEONAMES_SK_EARLIER)
+    out.append("GeoNames' earlier Slovak dump (%s), the weakest list, still gives %d parts their codes "
                "(%d pairs): parts that no newer list names, with a code that the newest lists "
                "still give their town. For %d more (part, code) pairs it names, a newer source "
                "gives the part its code. The parts:" % (
+                   state_in_english(by_role(build.catalogue, GEONAMES_SK_EARLIER).state),
                    len(earlier.places), earlier.pairs, len(build.findings.outranked_by_newer)))
     out.append("")
     out += listed(["%s: %s" % (item.place, ", ".join(item.codes)) for item in earlier.places],
@@ -434,12 +424,15 @@ def cross_check(build, rows):
     return out
 
 
-def lists_section(catalogue, sources):
+def lists_section(catalogue):
     out = ["## The lists", ""]
-    out.append("The files that tools/directory/catalogue.toml names, read from %s:" % sources)
+    out.append("The files that %s names, each read only where its SHA-256 is the one the "
+               "catalogue pins:" % ("tools/directory/catalogue.toml" if catalogue.path == CATALOGUE
+                                    else "the catalogue " + os.path.basename(catalogue.path)))
     out.append("")
-    out += table(["List", "File", "What it is", "State"],
-                 [[s.role, s.file, s.what, s.state] for s in catalogue.lists])
+    out += table(["List", "File", "What it is", "Published by", "State", "From"],
+                 [[s.role, s.file, s.what, s.operator, state_in_english(s.state), s.origin]
+                  for s in catalogue.lists])
     out.append("")
     return out
 
@@ -518,14 +511,14 @@ def disagreements_section(build):
     return out
 
 
-def write_report(build, previous, path, catalogue, sources):
+def write_report(build, previous, path):
     """Writes the report; `sources` is the folder of the lists as the
     report names it."""
     lines = ["# The postal directory: report", "",
              "Written by tools/make_directory.py from the Czech Post and Slovak Post lists "
              "and the GeoNames postal code dumps (CC BY 4.0, attribution: GeoNames) named "
              "below. Do not edit: run the tool again.", ""]
-    lines += lists_section(catalogue, sources)
+    lines += lists_section(build.catalogue)
     lines += [
         "## What the table holds", "",
         "- Every municipality and every part of one, with the codes that the lists give it; the "
