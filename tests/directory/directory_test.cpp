@@ -302,9 +302,58 @@ TEST(DirectoryRows, TownsAsAPersonLooksThemUp) {
     for (const Row& row : absent) EXPECT_FALSE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
 }
 
+// Rows a person can tell apart: a code that only some parts use names them
+// instead of standing as a second bare row of the town; a municipality found
+// by its full name; a part of a district's town that does not read as the
+// municipality of its name; no word cut to a stub that ends on a vowel.
+TEST(DirectoryRows, RowsAPersonCanTellApart) {
+    const Row present[] = {
+        {"51601", "Rychnov nad Kněžnou"},
+        {"51603", "Panská Habrová"},                // the part that 51603 serves
+        {"46601", "Jablonec nad Nisou"},
+        {"46605", "Jablonec nad N. (Lukášov) "},    // a code of some parts names them
+        {"50754", "Podhorní Újezd a Vojice"},       // found by its full name
+        {"73923", "Stará Ves nad Ondřejnicí"},
+        {"46352", "Janův Důl"},                     // the municipality of the district Liberec
+        {"46007", "Janův Důl (město Liberec) "},    // the part of the town Liberec
+        {"46015", "Kunratice (město Liberec) "},    // a numbered quarter by its own name
+    };
+    for (const Row& row : present) EXPECT_TRUE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
+    const Row absent[] = {
+        {"51603", "Rychnov nad Kněžnou"},           // a second bare row, told by nothing
+        {"46605", "Jablonec nad Nisou"},
+        {"46007", "Janův Důl (Liberec) "},          // reads as the municipality
+        {"50754", "Podhorní Újezd a Voj. (Po.) "},
+    };
+    for (const Row& row : absent) EXPECT_FALSE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
+    int bare = 0;
+    for (std::size_t i = 0; i < kPostalEntryCount; ++i)
+        if (std::string(kPostalDirectory[i].place) == "Rychnov nad Kněžnou") ++bare;
+    EXPECT_EQ(bare, 1) << "bare rows \"Rychnov nad Kněžnou\"";
+    // A Czech or Slovak abbreviation ends on a consonant: no word of two
+    // letters or more cut to end on a vowel before its point ("Po.", "Mě.").
+    const std::string vowels = "aeiouyAEIOUYáäéěíóôöúůýÁÄÉĚÍÓÔÖÚŮÝ";
+    const std::string marks = " ,()-";
+    for (std::size_t i = 0; i < kPostalEntryCount; ++i) {
+        const std::string place = kPostalDirectory[i].place;
+        std::size_t start = 0;
+        for (std::size_t at = 0; at <= place.size(); ++at) {
+            if (at < place.size() && marks.find(place[at]) == std::string::npos) continue;
+            const std::string word = place.substr(start, at - start);
+            start = at + 1;
+            // An ordinal ("Prievidza II. Píly") is no stub.
+            const bool ordinal = word.find_first_not_of("IVXL.") == std::string::npos;
+            if (word.size() >= 3 && word.back() == '.' && !ordinal) {
+                EXPECT_EQ(vowels.find(word[word.size() - 2]), std::string::npos)
+                    << kPostalDirectory[i].code << " \"" << place << "\": " << word;
+            }
+        }
+    }
+}
+
 // What a person meets reading the rows: each row in its country's language,
 // codes of certain houses that say so, a city's main code, no row that reads
-// as another place, one spelling per place, every code by the name.
+// as another place, one spelling per place.
 TEST(DirectoryRows, WhatAPersonMeets) {
     const Row present[] = {
         {"04001", "Košice"},                        // the code most of its streets use
@@ -319,7 +368,6 @@ TEST(DirectoryRows, WhatAPersonMeets) {
         {"39470", "Černovice (Vlkosovice) "},       // not read as the district Benešov
         {"47161", "Chlum (část Maršovice) "},       // not read as a part of Maršovice
         {"05333", "Čierna Hora"},                   // one spelling
-        {"46606", "Jablonec nad Nisou"},            // every code by the name
         {"95801", "Malé Bielice"},                  // the street list of 2024 holds
         {"05985", "Vysoké Tatry (Štrb. Pleso) "},   // customary short forms, not a stub
         {"40007", "Ústí nad Labem (Kr. Březno) "},

@@ -36,21 +36,38 @@ CUT_WITHIN_16_CHARACTERS = {
     "Pražské Předměstí", "Stará Ves nad Ondřejnicí", "Staňkovice Průmyslová zóna Triangle",
     "Zemplínska Teplica", "Čermná nad Orlicí",
 }
+# ... or a code that only some of a town's parts use stands with them, told
+# apart from the town's bare row, and the row of the town and the part does
+# not keep the town's name that far: it is found by the part's name.
+PARTS_TOLD_APART = {
+    "Benešov nad Ploučnicí", "Bezděčí u Trnávky", "Bělá nad Radbuzou", "Bělá pod Bezdězem",
+    "Cerekvice nad Loučnou", "Dětřichov nad Bystřicí", "Františkovy Lázně", "Havlíčkova Borová",
+    "Hluboká nad Vltavou", "Jablonec nad Jizerou", "Jablonec nad Nisou", "Jarošov nad Nežárkou",
+    "Konstantinovy Lázně", "Lomnice nad Popelkou", "Moravské Budějovice", "Nová Ves nad Lužnicí",
+    "Nová Ves u Chotěboře", "Pavlovice u Kojetína", "Planá nad Lužnicí", "Podhořany u Ronova",
+    "Rokytnice v Orlických horách", "Rožmitál na Šumavě", "Rychnov nad Kněžnou",
+    "Týnec nad Sázavou", "Vysoké nad Jizerou", "Víchová nad Jizerou", "Ždírec nad Doubravou",
+}
+TYPING_MISSES = TOO_LONG_WITH_THEIR_DISTRICT | CUT_WITHIN_16_CHARACTERS | PARTS_TOLD_APART
 
 # Today's figure of every check in the register: a list of the cases where
 # they are few, else their number (directory/REPORT.md lists every case).  A
 # refresh that changes one changes it here, on purpose.
 PINNED = {
     "several": [], "another": [],
-    "typing": len(TOO_LONG_WITH_THEIR_DISTRICT | CUT_WITHIN_16_CHARACTERS),   # named below
+    "typing": len(TYPING_MISSES),   # named above
     "plain": [], "forms": [], "unlisted": [], "twice": [],
     "main": [("Bratislava", "no bare row")],   # it stands by borough and post office
-    "handful": [], "centre": [],
-    "quarters": [("Liberec XXIX-Kunratice", "its own name and town are the text of a "
-                                             "municipality of that district")],
-    "riddles": 30, "which": 140,
+    "handful": [], "centre": [], "quarters": [],
+    "riddles": 35, "which": 140,
     "houses": [], "building": [], "other_language": [], "house_remarks": [], "city_main": [],
-    "reversed": 29, "accents": [], "newer_streets": [],
+    "reversed": 30, "accents": [], "newer_streets": [],
+    "alike": [], "district_namesake": [], "vowel_stub": [], "stub_words": [],
+    # The name and its district's one short form need more than 27 characters.
+    "full_name": [("Josefův Důl", "Jablonec nad Nisou"), ("Kamenná Poruba", "Vranov nad Topľou"),
+                  ("Králova Lhota", "Rychnov nad Kněžnou"), ("Písková Lhota", "Mladá Boleslav"),
+                  ("Čierna Lehota", "Bánovce nad Bebravou")],
+    "word_forms": 29, "place_forms": 34,
 }
 
 WHOLE = {}
@@ -119,8 +136,7 @@ class Register(unittest.TestCase):
 
     def test_typing_the_first_words_of_a_name_brings_up_its_codes(self):
         missed = checks.BY_KEY["typing"].cases(self.build)
-        self.assertEqual({name for name, _ in missed},
-                         TOO_LONG_WITH_THEIR_DISTRICT | CUT_WITHIN_16_CHARACTERS)
+        self.assertEqual({name for name, _ in missed}, TYPING_MISSES)
 
     def test_a_district_has_at_most_two_forms(self):
         forms = checks.district_forms(self.build)

@@ -521,24 +521,35 @@ class WhatAPersonMeets(OnTheBaseLists, unittest.TestCase):
         # Not "Benešov nad Černou (Černé)", the first word of Černé Údolí.
         self.assertIn("Benešov nad Černou (Klení)", texts_of(rows, "38241"))
 
-    def test_a_town_district_whose_parts_do_not_fit_stands_whole(self):
+    def test_a_town_districts_code_of_all_its_parts_stands_by_its_whole_name(self):
         rows, _ = self.table([
             cz_row(340, "Moravská Ostrava", "70200", 440, "Ostrava", "Ostrava-město",
                    "Moravská Ostrava a Přívoz"),
-            cz_row(341, "Přívoz", "70300", 440, "Ostrava", "Ostrava-město",
+            cz_row(341, "Přívoz", "70200", 440, "Ostrava", "Ostrava-město",
+                   "Moravská Ostrava a Přívoz"),
+            cz_row(342, "Přívoz", "70300", 440, "Ostrava", "Ostrava-město",
                    "Moravská Ostrava a Přívoz"),
         ])
-        self.assertEqual(codes_of(rows, "Moravská Ostrava a Přívoz"), ["70200", "70300"])
-        self.assertFalse([t for _, t in rows if t.startswith("Moravská Ostrava a P.")])
+        # 70200 serves the whole district; 70300 Přívoz alone, which the list
+        # tells apart, so it does not stand as a second row of the whole name.
+        self.assertEqual(codes_of(rows, "Moravská Ostrava a Přívoz"), ["70200"])
+        self.assertIn("Přívoz", texts_of(rows, "70300"))
 
-    def test_every_code_of_a_municipality_comes_up_by_its_name(self):
+    def test_a_code_of_some_parts_names_them_and_the_town_stays_by_its_name(self):
         rows, _ = self.table([
             cz_row(320, "Jablonec nad Nisou", "46601", 420, "Jablonec nad Nisou",
                    "Jablonec nad Nisou"),
             cz_row(321, "Vrkoslavice", "46606", 420, "Jablonec nad Nisou", "Jablonec nad Nisou"),
+            cz_row(322, "Podhorní Újezd", "50754", 421, "Podhorní Újezd a Vojice", "Jičín"),
+            cz_row(323, "Vojice", "50801", 421, "Podhorní Újezd a Vojice", "Jičín"),
         ])
-        # "Jablonec nad N. (Vrkosl.)" would not come up by "Jablonec nad Nis".
-        self.assertEqual(codes_of(rows, "Jablonec nad Nisou"), ["46601", "46606"])
+        # Not a second bare "Jablonec nad Nisou" with Vrkoslavice's code.
+        self.assertEqual(codes_of(rows, "Jablonec nad Nisou"), ["46601"])
+        self.assertTrue([t for t in texts_of(rows, "46606") if t.startswith("Jablonec nad N")
+                         and t.endswith("(Vrkosl.)")], texts_of(rows, "46606"))
+        # A municipality with no part of its name is found by its full name,
+        # with the code of the part whose name begins it.
+        self.assertEqual(codes_of(rows, "Podhorní Újezd a Vojice"), ["50754"])
 
     def test_the_street_list_of_2024_outranks_a_code_of_2021(self):
         rows, report = self.table([], {

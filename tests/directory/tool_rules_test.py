@@ -46,7 +46,9 @@ class Rules(unittest.TestCase):
         ])
 
     def test_onset_and_initial_are_the_last_resorts(self):
-        self.check(onset, [(("Chřešťovice",), "Chř."), (("Ves",), None), (("N.",), None)])
+        # A stub ends on a consonant: "Podhorní" has no onset of two letters.
+        self.check(onset, [(("Chřešťovice",), "Chř."), (("Ves",), None), (("N.",), None),
+                           (("Podhorní",), None), (("Strakonice",), "Str.")])
         self.check(initial, [(("Lhota",), "L."), (("N.",), None), (("Aš",), None)])
 
     def test_a_name_is_typed_in_full_or_its_first_16_characters(self):

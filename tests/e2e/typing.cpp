@@ -38,6 +38,8 @@ static const TypingCase kTypingCases[] = {
     {DRIVER_PLACE, "Senica 9", "Senica 90501 "},                     // gone from the street list
     {DRIVER_PLACE, "Košice", "Košice 04001 "},                       // a city's main code on its bare row
     {DRIVER_PLACE, "Jesenice", "Jesenice (město Příbram)  26231 "},  // a town's part by its own name
+    {DRIVER_PLACE, "Rychnov nad Kněžnou", "Rychnov nad Kněžnou 51601 "},  // its one bare row
+    {DRIVER_PLACE, "Stará Ves nad Ondřejnicí", "Stará Ves nad Ondřejnicí 73923 "},  // by its full name
     {DRIVER_PLACE, "Albrechtice (Karviná) 7", NULL},  // one blank: the item has two
     {DRIVER_PLACE, "Albrechtice (Karviná)  7", "Albrechtice (Karviná)  73543 "},
     {DRIVER_PLACE, "Trnava 9", "Trnava 91701 "},

@@ -446,10 +446,147 @@ def parts_with_a_code_the_street_list_denies(build):
     return sorted(found)
 
 
+# ---- Rows a person can tell apart ---------------------------------------------
+
+def what_a_code_serves(row):
+    """What the lists say a row's code serves: the parts it names, or on a
+    bare row the parts whose codes hold it, or the place itself where its
+    own part has the code (or where no part of it has any)."""
+    place = row.place
+    if row.served:
+        return frozenset(row.shown or row.served)
+    if row.code in place.own_part or place.centre and row.code in place.parts[place.centre]:
+        return frozenset([place.name])
+    parts = frozenset(name for name, codes in place.parts.items() if row.code in codes)
+    return parts or frozenset([place.name])
+
+
+def texts_alike_where_the_lists_tell_them_apart(build):
+    """One text of one place with several codes, where the lists give the
+    codes to different parts (or houses, or streets): [(text, codes)]."""
+    by_text = {}
+    for row in build.rows:
+        by_text.setdefault((row.text, row.place.key), []).append(row)
+    found = []
+    for (text, _), rows in sorted(by_text.items()):
+        if len({row.code for row in rows}) > 1 \
+                and len({what_a_code_serves(row) for row in rows}) > 1:
+            found.append((text, sorted(row.code for row in rows)))
+    return found
+
+
+def texts_the_lists_do_not_split(build):
+    """Texts of one place with several codes that the lists give to the
+    same part, or a town's codes by street: [(text, codes)]."""
+    by_text = {}
+    for row in build.rows:
+        by_text.setdefault((row.text, row.place.key), []).append(row.code)
+    alike = {text for text, _ in texts_alike_where_the_lists_tell_them_apart(build)}
+    return sorted((text, sorted(codes)) for (text, _), codes in by_text.items()
+                  if len(set(codes)) > 1 and text not in alike)
+
+
+def municipalities_not_found_by_their_full_name(build):
+    """Municipalities whose name fits in MAX_VISIBLE characters that no row
+    beginning with the name carries a code of: [(name, district)]."""
+    codes_by_beginning = {}
+    for row in build.rows:
+        codes_by_beginning.setdefault(row.code, []).append(row.text)
+    missed = []
+    for place in standing_places(build):
+        if place.kind is not Kind.MUNICIPALITY or len(place.name) > MAX_VISIBLE:
+            continue
+        if not any(text == place.name or text.startswith(place.name + " (")
+                   for code in place.codes for text in codes_by_beginning.get(code, ())):
+            missed.append((place.name, place.district))
+    return sorted(missed)
+
+
+def parts_read_as_a_municipality_of_their_district(build):
+    """Rows "Name (Town)" of a part, where Town is also its district and the
+    district has a municipality called Name: [(text, code)]."""
+    municipalities = {(place.country, fold_name(place.district), fold_name(place.name))
+                      for place in standing_places(build) if place.kind is Kind.MUNICIPALITY}
+    found = []
+    for row in build.rows:
+        place = row.place
+        if place.kind is Kind.MUNICIPALITY or not row.text.endswith(")") or " (" not in row.text:
+            continue
+        name, inside = row.text[:-1].split(" (", 1)
+        if fold_name(inside) == fold_name(place.district) and \
+                (place.country, fold_name(inside), fold_name(name)) in municipalities:
+            found.append((row.text, row.code))
+    return sorted(found)
+
+
+WORD = re.compile(r"[^ ,()-]+")
+
+
+def stubs_of_a_row(row):
+    """(stub, word) for every word that a row shows cut: the row's words
+    matched in order against the words of its uncut text."""
+    whole = WORD.findall(row.uncut)
+    found, at = [], 0
+    for piece in WORD.findall(row.text):
+        while at < len(whole) and not (piece == whole[at] or piece.endswith(".") and (
+                whole[at].startswith(piece[:-1]) or WORD_SHORT.rows.get(whole[at]) == piece)):
+            at += 1
+        if at == len(whole):
+            break
+        if piece != whole[at]:
+            found.append((piece, whole[at]))
+        at += 1
+    return found
+
+
+def stubs_ending_on_a_vowel(build):
+    """Rows with a word cut to two letters or more that end on a vowel
+    ("Po.", "Mě."): [(text, code, stub)]."""
+    return sorted((row.text, row.code, stub) for row in build.rows
+                  for stub, _ in stubs_of_a_row(row)
+                  if len(stub) > 2 and stub[-2].lower() in VOWELS)
+
+
+def words_cut_several_ways(build):
+    """Words that the table shows cut in more than one form: [(word, forms)]."""
+    forms = {}
+    for row in build.rows:
+        for stub, word in stubs_of_a_row(row):
+            forms.setdefault(word, set()).add(stub)
+    return sorted((word, sorted(shown)) for word, shown in forms.items() if len(shown) > 1)
+
+
+def stubs_for_two_words_in_a_row(build):
+    """Rows where one stub stands for two different words: [(text, code, stub)]."""
+    found = []
+    for row in build.rows:
+        words = {}
+        for stub, word in stubs_of_a_row(row):
+            words.setdefault(stub, set()).add(word)
+        found += [(row.text, row.code, stub) for stub, same in words.items() if len(same) > 1]
+    return sorted(found)
+
+
+def places_in_parentheses_in_several_forms(build):
+    """Municipalities and districts that stand in parentheses, as what tells a
+    place apart, in more than one short form (beside their full name):
+    [(name, forms)]."""
+    forms = {}
+    for row in build.rows:
+        qualifier = row.qualifier
+        if qualifier is None or row.form is None or qualifier[0] not in ("district", "municipality"):
+            continue
+        named = qualifier[1]
+        shown = row.form.split(", ")[0]
+        forms.setdefault(named, set()).add(shown)
+    return sorted((name, sorted(shown)) for name, shown in forms.items()
+                  if len(shown - {name}) > 1)
+
+
 # ---- The register -------------------------------------------------------------
 
-READING, TOWNS, MEETS = "How a person reads it", "Towns as a person looks them up", \
-    "What a person meets"
+READING, TOWNS, MEETS, APART = "How a person reads it", "Towns as a person looks them up", \
+    "What a person meets", "Rows a person can tell apart"
 
 
 @dataclass(frozen=True)
@@ -524,12 +661,40 @@ REGISTER = [
           "the street list gives the street of their name another",
           parts_with_a_code_the_street_list_denies),
 ]
+REGISTER += [
+    Check("alike", APART, "Texts of one place with several codes that the lists give to "
+          "different parts", texts_alike_where_the_lists_tell_them_apart,
+          listing="Texts of one place with several codes that the lists tell apart"),
+    Check("full_name", APART, "Municipalities whose name fits in %d characters that no row "
+          "beginning with the name brings up" % MAX_VISIBLE,
+          municipalities_not_found_by_their_full_name,
+          listing="Municipalities not found by their full name",
+          reason="the name and its district's one short form need more than %d characters "
+          "together" % MAX_VISIBLE),
+    Check("district_namesake", APART, "Rows of a part that read as a municipality of the "
+          "district they name", parts_read_as_a_municipality_of_their_district,
+          listing="Rows of a part that read as a municipality of their district"),
+    Check("vowel_stub", APART, "Rows with a word cut to a stub of two letters or more that ends "
+          "on a vowel", stubs_ending_on_a_vowel,
+          listing="Rows with a stub that ends on a vowel"),
+    Check("word_forms", APART, "Words cut in more than one form across the table",
+          words_cut_several_ways, listing="Words cut in more than one form"),
+    Check("stub_words", APART, "Rows in which one stub stands for two words",
+          stubs_for_two_words_in_a_row, listing="Rows in which one stub stands for two words"),
+    Check("place_forms", APART, "Municipalities and districts in parentheses in more than one "
+          "short form", places_in_parentheses_in_several_forms,
+          listing="Municipalities and districts in parentheses in more than one short form"),
+]
 BY_KEY = {check.key: check for check in REGISTER}
 
 
 def as_listed(case):
     """A case as the report lists it: "Text" code, or Name: what, or the
     two texts of a pair and their code."""
+    if len(case) == 2 and isinstance(case[1], list):
+        return "%s: %s" % (case[0], ", ".join(case[1]))
+    if len(case) == 3 and case[1].isdigit():
+        return "\"%s\" %s: %s" % case
     if len(case) == 3:
         return "\"%s\", \"%s\" %s" % case
     if isinstance(case[1], str) and not case[1].isdigit():

@@ -238,6 +238,37 @@ def towns_section(build):
     return out
 
 
+def apart_section(build):
+    """Rows a person can tell apart: each rule's figure and what remains."""
+    rules, found = rule_table(build, checks.APART)
+    out = ["## Rows a person can tell apart", ""]
+    out.append("Each rule, checked over the whole table (tools/directory/checks.py), beside its "
+               "figure %s." % before_tables(checks.APART))
+    out.append("")
+    out += rules
+    out.append("")
+    out.append("- A code that only some parts of a place use names them, and is found by the "
+               "part's name and the start of the place's: the place's bare row keeps the codes of "
+               "its own part alone (\"Rychnov nad Kněžnou\" 51601; 51603, which serves Panská "
+               "Habrová only, stands with it). Typing a town's full name then no longer brings "
+               "up such a code where its row cannot keep the name so far (listed above, under "
+               "the official names).")
+    out.append("- A municipality that no row brings up by its full name, though the name fits, "
+               "stands by it with the code of its part whose name begins it (\"Podhorní Újezd a "
+               "Vojice\" 50754), else the code of most of its parts.")
+    out.append("- A part of a district's town named like a municipality of that district says "
+               "so (\"Janův Důl (město Liberec)\" beside the municipality \"Janův Důl\").")
+    out.append("- A word is cut to a stub that ends on a consonant, or to its initial.")
+    unsplit = checks.texts_the_lists_do_not_split(build)
+    out.append("- %s texts stand with several codes that the lists do not tell apart (codes of "
+               "one part, or a town's codes by street), for example %s." % (
+                   number(len(unsplit)), ", ".join("\"%s\" %s" % (text, ", ".join(codes))
+                                                   for text, codes in unsplit[:3])))
+    out.append("")
+    out += remaining_cases(checks.APART, found)
+    return out
+
+
 def remaining_cases(section, found):
     """Every case that remains of the section's checks that list theirs."""
     out = []
@@ -291,10 +322,6 @@ def meets_section(build):
     if left:
         out.append("- Spelt two ways, and no other source decides: %s." % "; ".join(
             "\"%s\" and \"%s\"" % (a.name, b.name) for a, b in left))
-    out.append("- Every code of a municipality stands where its name, typed in full (the first "
-               "%d characters of a longer one), brings it up: on the bare row where no row of "
-               "a part keeps the name so far (\"Jablonec nad Nisou\" 46605, 46606, 46801)."
-               % TYPED_PREFIX)
     out.append("")
     out += remaining_cases(checks.MEETS, found)
     return out
@@ -538,6 +565,7 @@ def write_report(build, previous, path):
     lines += reading_section(build)
     lines += towns_section(build)
     lines += meets_section(build)
+    lines += apart_section(build)
     lines += figures(rows, build.shortened)
     lines += sources_section(build, rows)
     lines += left_out_section(build)

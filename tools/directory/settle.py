@@ -12,11 +12,12 @@ In this order:
    bare row, the codes of a handful of streets with their post office; a
    numbered post office with the codes of its own town;
 5. one spelling per place;
-6. how every code is reached: a code of a municipality that typing its name
-   brings up nowhere goes on its bare row, and a town district whose parts
-   do not fit beside its name stands by its whole name with that code
-   (both read from a trial of the rows, which the rows stage makes without
-   changing a place).
+6. how a place is reached: a town district's code that serves all its parts
+   stands by its whole name where the parts do not fit beside it, and a
+   municipality that no row brings up by its full name stands by it with
+   one code (both read from a trial of the rows, which the rows stage makes
+   without changing a place).  A code that only some parts use never goes
+   on the bare row: it names them.
 """
 
 import re
@@ -24,8 +25,8 @@ import re
 from .catalogue import SK_STREETS
 from .model import Kind, in_key_order
 from .names import fold_name
+from .record import MAX_VISIBLE
 from .reviewed import SPLIT_CITIES, TOWN_CENTRES
-from .shortening import typed_name
 from .slovak_index import goes_by_street
 from .spellings import accent_twins
 from .texts import assign_texts
@@ -47,8 +48,8 @@ def settle(sk, places, findings):
     trial = assign_texts(standing)
     for key, code in trial.whole_name_codes:
         places[key].own.add(code)
-    for key, codes in codes_reached_by_name(standing, trial.rows).items():
-        places[key].own |= codes
+    for key, code in codes_for_the_full_name(standing, trial.rows).items():
+        places[key].own.add(code)
     for place in places:
         place.freeze()
     return standing
@@ -247,26 +248,31 @@ def one_spelling_per_place(places, confirmed):
 
 # ---- How every code is reached -------------------------------------------------
 
-def codes_reached_by_name(places, rows):
-    """A municipality's code that no row brings up when its name is typed
-    (its first 16 characters) goes on its bare row, where that row keeps
-    the name so far ("Jablonec nad Nisou" 46605, else only under "Jablonec
-    nad N. (Kokonín)").  Codes of certain houses stay off.  Returns the
-    codes of each place that go on its bare row, by key."""
-    texts_by_code, bare_texts = {}, {}
+def codes_for_the_full_name(places, rows):
+    """A municipality that has no bare row and whose name, though it fits,
+    begins none of its rows ("Podhorní Újezd a V. (Voj.)", "Podhorní Újezd
+    a Voj. (P.)") stands by its full name with one code, so that typing the
+    name finds it: the code of its part whose name begins the municipality's
+    ("Podhorní Újezd" of Podhorní Újezd a Vojice), else the code that serves
+    most of its parts.  Codes of certain houses stay off.  {key: code}"""
+    texts = {}
     for row in rows:
-        texts_by_code.setdefault(row.code, []).append(row.text.casefold())
-        if not row.served:
-            bare_texts.setdefault(row.place.key, set()).add(row.text.casefold())
-    reached = {}
+        texts.setdefault(row.place.key, []).append(row)
+    chosen = {}
     for place in places:
-        if place.kind is not Kind.MUNICIPALITY or not (place.parts and place.own) \
-                or place.street_counts is not None:
-            continue    # a town whose codes go by street keeps the bare row of its own rule
-        typed = typed_name(place.name)
-        if not any(text.startswith(typed) for text in bare_texts.get(place.key, ())):
+        own_rows = texts.get(place.key, [])
+        if place.kind is not Kind.MUNICIPALITY or place.street_counts is not None \
+                or not place.parts or len(place.name) > MAX_VISIBLE \
+                or any(not row.served for row in own_rows) \
+                or any(row.text == place.name or row.text.startswith(place.name + " (")
+                       for row in own_rows):
             continue
-        for code in sorted(set(place.codes) - place.own - place.house_codes):
-            if not any(text.startswith(typed) for text in texts_by_code.get(code, ())):
-                reached.setdefault(place.key, set()).add(code)
-    return reached
+        codes = sorted(set(place.codes) - place.house_codes)
+        heads = [name for name in sorted(place.parts)
+                 if place.name.startswith(name + " ") and place.parts[name] & set(codes)]
+        if heads:
+            chosen[place.key] = min(place.parts[heads[0]] & set(codes))
+        elif codes:
+            chosen[place.key] = min(codes, key=lambda code: (
+                -sum(code in served for served in place.parts.values()), code))
+    return chosen

@@ -53,15 +53,17 @@ def words_from_the_end(text, keep_first, customary_only=False, recognisable=Fals
 
 
 def onset(word):
-    """A long word cut to its first sounds: "Chřešťovice" to "Chř."."""
+    """A long word cut to the consonants it begins with: "Chřešťovice" to
+    "Chř.".  None where that is one letter (the initial's phase) or would
+    end on a vowel: a Czech or Slovak abbreviation ends on a consonant."""
     letters = word.rstrip(".")
     if len(letters) <= 2 or not letters.isalpha():
         return None
     i = 1
     while i < len(word) and word[i] not in VOWELS:
         i += 1
-    cut = letters[:max(i, 2)]
-    return cut + "." if len(cut) + 1 < len(word) else None
+    cut = letters[:i]
+    return cut + "." if len(cut) >= 2 and len(cut) + 1 < len(word) else None
 
 
 def initial(word):

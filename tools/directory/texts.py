@@ -9,7 +9,9 @@ Each rule that shapes a text is one function here or in shortening.py:
 - plain_or_qualified: a municipality whose name no other municipality bears
   stands plain; parts of other municipalities with that name are qualified by
   their municipality (and its district where that name is itself ambiguous);
-  municipalities of one name by their district.
+  municipalities of one name by their district; a part of a district's town
+  named like a municipality of that district by "město" and its town
+  ("Janův Důl (město Liberec)").
 - district_form: a district in full where the text allows, otherwise in its
   one fixed short form.
 - shorten: a text over 27 characters gives way at its end: first its
@@ -119,7 +121,9 @@ def plain_or_qualified(places):
     """The bare text's (name, qualifier) of every place, by key.
 
     Qualifiers: ("district", D), ("municipality", M, D or None), ("town", T),
-    and in assign_texts ("city", T, country) for a quarter of a district's town.
+    and ("city", T, country) for a part of a district's town beside a
+    municipality of its name in that district (also made in assign_texts,
+    where two texts clash).
     """
     groups = {}
     for place in places:
@@ -159,7 +163,15 @@ def plain_or_qualified(places):
                 continue
             whole = by_key.get(p.whole)
             whole_qualified = whole is not None and wanted.get(whole.key, (None, None))[1] is not None
-            if p.kind is Kind.CITY_QUARTER and p.municipality in SPLIT_CITIES and len(members) == 1 \
+            if p.kind in (Kind.PART, Kind.NUMBERED_QUARTER) \
+                    and fold(p.municipality) == fold(p.district) and any(
+                        m.kind is Kind.MUNICIPALITY and m.country == p.country
+                        and m.district == p.district for m in members):
+                # A part of a district's town named like a municipality of that
+                # district: "Janův Důl (město Liberec)", for "Janův Důl
+                # (Liberec)" reads as the municipality Janův Důl.
+                wanted[p.key] = (p.name, ("city", p.municipality, p.country))
+            elif p.kind is Kind.CITY_QUARTER and p.municipality in SPLIT_CITIES and len(members) == 1 \
                     and len(compose(p.name, p.municipality)) > MAX_VISIBLE:
                 # A borough of a name of its own whose city does not fit
                 # beside it stands whole: "Devínska Nová Ves", not "(Brat.)".
@@ -364,12 +376,15 @@ def a_part_that_fits_whole(row, bare, clashing, misleading):
 
 
 def district_by_its_whole_name(row, bare, clashing):
-    """A town district whose parts do not fit beside its name ("Moravská
-    Ostrava a P. (Mo.)") stands by its whole name, which carries all its
-    codes ("Moravská Ostrava a Přívoz"); None where the name does not fit
-    whole either."""
+    """A code of a town district that serves every part of it, where the
+    parts do not fit beside its name ("Moravská Ostrava a P. (Mo.)"), stands
+    by the district's whole name ("Moravská Ostrava a Přívoz" 70200); a code
+    that only some parts use keeps naming them, so that two rows of one text
+    never stand for codes that the list tells apart.  None where the name
+    does not fit whole either."""
     place = row.place
-    if place.kind is not Kind.TOWN_DISTRICT:
+    if place.kind is not Kind.TOWN_DISTRICT \
+            or not all(row.code in codes for codes in place.parts.values()):
         return None
     whole = row_text(place, row.code, None, bare, clashing)
     if whole is None or whole.text != bare[place.key][0]:
