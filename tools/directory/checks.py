@@ -10,6 +10,7 @@ never calls the helper of the rule it checks, so that a wrong rule shows.
 """
 
 import re
+import unicodedata
 from dataclasses import dataclass
 from typing import Callable, Optional
 
@@ -20,7 +21,6 @@ from .reviewed import SPLIT_CITIES, TOOL_WORDS, WORD_SHORT
 from .record import MAX_VISIBLE
 from .settle import HANDFUL_OF_STREETS
 from .shortening import TYPED_PREFIX
-from .spellings import without_accents
 
 
 def standing_places(build):
@@ -416,7 +416,9 @@ def texts_differing_only_by_accents(build):
     for code, texts in sorted(by_code.items()):
         seen = {}
         for text in sorted(texts):
-            twin = seen.setdefault(without_accents(text.casefold()), text)
+            letters = "".join(c for c in unicodedata.normalize("NFD", text.casefold())
+                              if not unicodedata.combining(c))
+            twin = seen.setdefault(letters, text)
             if twin != text:
                 found.append((twin, text, code))
     return found

@@ -6,6 +6,7 @@ import re
 from .catalogue import CZ_LIST
 from .model import (Kind, cz_municipality_key, cz_part_key, cz_town_district_key,
                     praha_district_key)
+from .record import MAX_VISIBLE
 from .names import clean, cz_district, five_digits, fold_name, normal_name, plausible_name
 
 
@@ -44,7 +45,7 @@ def places_from_czech_list(lists, places, findings):
             # "Liberec XXX-Vratislavice nad Nisou": a numbered quarter goes by
             # its own name where the whole would not fit.
             numbered = re.fullmatch(re.escape(municipality) + r" [IVXL]+-(.+)", part)
-            name = numbered.group(1) if numbered and len(part) > 27 else part
+            name = numbered.group(1) if numbered and len(part) > MAX_VISIBLE else part
             piece = places.place(cz_part_key(row.municipality_id, part), places.normal_name(CZ_LIST, name),
                                  "CZ", Kind.PART, district, municipality)
             piece.whole = mkey

@@ -7,6 +7,7 @@ from collections import namedtuple
 
 from .catalogue import SK_MUNICIPALITIES
 from .names import clean, fold_name, numbered_office, without_remark
+from .record import MAX_VISIBLE
 from .reviewed import SK_LONG_NAME_CORRECTIONS, SK_NAME_CORRECTIONS, tool_word
 
 
@@ -165,6 +166,6 @@ def certain_houses(municipality, numbers):
         return None     # no house numbers ("časť Kráľová"), or the rest of them
     text = re.sub(r"^(č\.|čísla|čisla|číslo)\s*", "", text)
     text = re.sub(r"\s*-\s*", "-", text)
-    if re.fullmatch(r"[0-9]+(-[0-9]+)?", text) and len("%s (č. %s)" % (municipality, text)) <= 27:
+    if re.fullmatch(r"[0-9]+(-[0-9]+)?", text) and len("%s (č. %s)" % (municipality, text)) <= MAX_VISIBLE:
         return "č. " + text
     return tool_word("some numbers", "SK")
