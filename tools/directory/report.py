@@ -141,17 +141,22 @@ def rule_table(build, section):
     return table(["Rule", "Before", "Now"], lines), found
 
 
+def section_of_rules(build, section, lead="Each rule, checked over the whole table"):
+    """A section's heading, what its figures are, and its rules' table from
+    the register; and each rule's cases by key."""
+    rules, found = rule_table(build, section)
+    out = ["## " + section, ""]
+    out.append("%s (tools/directory/checks.py), beside its figure %s."
+               % (lead, before_tables(section)))
+    out += [""] + rules + [""]
+    return out, found
+
+
 def reading_section(build):
     """How a person reads the table: each rule's figure now and before."""
-    rules, found = rule_table(build, checks.READING)
+    out, found = section_of_rules(build, checks.READING,
+                                  "Each rule of the texts, checked over the whole table by the tool")
     missed = found["typing"]
-    out = ["## How a person reads it", ""]
-    out.append("Each rule of the texts, checked over the whole table by the tool "
-               "(tools/directory/checks.py), beside its figure %s."
-               % before_tables(checks.READING))
-    out.append("")
-    out += rules
-    out.append("")
     out.append("How the rows tell places apart:")
     out.append("")
     out.append("- A text stands with more than one code only where the place it names has "
@@ -216,15 +221,9 @@ def reading_section(build):
 
 def towns_section(build):
     """Towns as a person looks them up: each rule's figure and what remains."""
-    rules, found = rule_table(build, checks.TOWNS)
+    out, found = section_of_rules(build, checks.TOWNS)
     unnamed = sorted({row for source, row, reason in build.findings.left_out
                       if source == SK_PARTS and "no source gives" in reason}, key=natural)
-    out = ["## Towns as a person looks them up", ""]
-    out.append("Each rule, checked over the whole table (tools/directory/checks.py), beside "
-               "its figure %s." % before_tables(checks.TOWNS))
-    out.append("")
-    out += rules
-    out.append("")
     out += remaining_cases(checks.TOWNS, found)
     out.append("Codes of a handful of streets (fewer than %d), which stand with their post office "
                "and not on their town's bare row: %s." % (
@@ -240,13 +239,7 @@ def towns_section(build):
 
 def apart_section(build):
     """Rows a person can tell apart: each rule's figure and what remains."""
-    rules, found = rule_table(build, checks.APART)
-    out = ["## Rows a person can tell apart", ""]
-    out.append("Each rule, checked over the whole table (tools/directory/checks.py), beside its "
-               "figure %s." % before_tables(checks.APART))
-    out.append("")
-    out += rules
-    out.append("")
+    out, found = section_of_rules(build, checks.APART)
     out.append("- A code that only some parts of a place use names them, and is found by the "
                "part's name and the start of the place's: the place's bare row keeps the codes of "
                "its own part alone (\"Rychnov nad Kněžnou\" 51601; 51603, which serves Panská "
@@ -287,13 +280,7 @@ def remaining_cases(section, found):
 def meets_section(build):
     """What a person meets reading the rows: each rule's figure and what remains."""
     words = list(TOOL_WORDS.rows.values())
-    rules, found = rule_table(build, checks.MEETS)
-    out = ["## What a person meets", ""]
-    out.append("Each rule, checked over the whole table (tools/directory/checks.py), beside its "
-               "figure %s." % before_tables(checks.MEETS))
-    out.append("")
-    out += rules
-    out.append("")
+    out, found = section_of_rules(build, checks.MEETS)
     out.append("- The tool's own words follow the row's country: " + "; ".join(
         "\"%s\" in a Czech row, \"%s\" in a Slovak one" % pair for pair in words if pair[0] != pair[1])
         + ".")
