@@ -14,7 +14,7 @@ import argparse
 import os
 import sys
 
-from directory.catalogue import CATALOGUE, CatalogueError, read_catalogue
+from directory.catalogue import CATALOGUE, CatalogueError, read_catalogue, with_readme_table
 from directory.pipeline import REPOSITORY, TableError, build, previous_table, write_entries
 from directory.readers import ListError
 from directory.report import write_report
@@ -42,6 +42,13 @@ def main(argv=None):
     os.makedirs(args.out, exist_ok=True)
     write_entries(made.rows, os.path.join(args.out, "PostalEntries.inc"))
     write_report(made, previous, os.path.join(args.out, "REPORT.md"))
+    if os.path.abspath(args.out) == os.path.abspath(os.path.join(REPOSITORY, "directory")):
+        # The README names the lists and their states as the catalogue does.
+        readme = os.path.join(REPOSITORY, "README.md")
+        with open(readme, encoding="utf-8") as handle:
+            text = with_readme_table(handle.read(), catalogue)
+        with open(readme, "w", encoding="utf-8", newline="\n") as handle:
+            handle.write(text)
     print("make_directory: %d entries" % len(made.rows))
     return 0
 

@@ -14,7 +14,7 @@ import unittest
 import directory
 from directory.catalogue import (CatalogueError, SK_MUNICIPALITIES, SK_STREETS, check_sums,
                                  older_than, read_catalogue, readme_table, state_in_czech,
-                                 state_in_english)
+                                 state_in_english, with_readme_table)
 from make_readme import readme
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -68,11 +68,12 @@ class Pinned(unittest.TestCase):
     def test_a_catalogue_that_breaks_its_form_is_refused(self):
         with open(directory.catalogue.CATALOGUE, encoding="utf-8") as handle:
             text = handle.read()
-        cases = [('state = "2025-09"', 'state = "September 2025"', "not YYYY-MM or YYYY"),
+        state = 'state = "%s"' % read_catalogue().lists[0].state
+        cases = [(state, 'state = "September 2025"', "not YYYY-MM or YYYY"),
                  ('role = "geonames-SK-earlier"', 'role = "geonames-SK-2021"', "unknown geonames-SK-2021")]
         for old, new, message in cases:
             with self.subTest(new):
-                _, path = self.catalogue_of(text.replace(old, new))
+                _, path = self.catalogue_of(text.replace(old, new, 1))
                 with self.assertRaises(CatalogueError) as raised:
                     read_catalogue(path)
                 self.assertIn(message, str(raised.exception))
@@ -81,15 +82,22 @@ class Pinned(unittest.TestCase):
 class WhereAPersonReadsTheStates(unittest.TestCase):
     def test_the_readme_shows_the_catalogues_table(self):
         with open(os.path.join(REPOSITORY, "README.md"), encoding="utf-8") as handle:
-            self.assertIn(readme_table(read_catalogue()), handle.read())
+            readme = handle.read()
+        self.assertIn(readme_table(read_catalogue()), readme)
+        self.assertEqual(with_readme_table(readme, read_catalogue()), readme,
+                         "run tools/make_directory.py: it writes the README's table of lists")
+        newer = read_catalogue()._replace(lists=[source._replace(state="2030-01")
+                                                 for source in read_catalogue().lists])
+        self.assertIn("| January 2030 |", with_readme_table(readme, newer))
 
     def test_the_package_read_me_names_each_list_with_its_state(self):
         with open(os.path.join(REPOSITORY, "docs", "CTIMNE.txt"), encoding="utf-8-sig",
                   newline="") as handle:
             text = readme(handle.read(), read_catalogue())
         flat = " ".join(text.split())
-        self.assertIn("- Česká pošta, s.p.: seznam obcí a jejich částí s PSČ (stav září 2025).", flat)
-        self.assertIn("seznam ulic s PSČ (stav březen 2024)", flat)
+        for source in read_catalogue().lists:
+            self.assertIn("- %s: %s (stav %s)." % (source.operator, source.what_cs,
+                                                   state_in_czech(source.state)), flat)
         self.assertNotIn("@SEZNAMY@", text)
         self.assertEqual(text.count("\n"), text.count("\r\n"), "Windows line ends throughout")
 

@@ -138,6 +138,20 @@ def readme_table(catalogue):
     return "\n".join(lines) + "\n"
 
 
+README_LISTS = ("<!-- The lists: written by tools/make_directory.py from "
+                "tools/directory/catalogue.toml -->\n", "<!-- end of the lists -->\n")
+
+
+def with_readme_table(readme, catalogue):
+    """The README's text with its table of the lists written anew between
+    its two markers."""
+    begin, end = README_LISTS
+    if readme.count(begin) != 1 or readme.count(end) != 1:
+        raise CatalogueError("README.md must hold the markers of its table of lists once each")
+    head, rest = readme.split(begin)
+    return head + begin + readme_table(catalogue) + end + rest.split(end)[1]
+
+
 def readme_sources_cs(catalogue):
     """The package read-me's lines of the lists and their states (Czech)."""
     return "".join(textwrap.fill("- %s: %s (stav %s)." % (
