@@ -26,7 +26,6 @@ leave() {
 trap leave EXIT
 
 bash cmake/install-deps.sh
-bash cmake/build-all.sh build
 
 # Two lanes that share nothing a test can feel. Tests in one Wine prefix
 # share its Wine server, which keeps one foreground window and one input
@@ -37,8 +36,7 @@ bash cmake/build-all.sh build
 # one Xvfb, those of the 32-bit product in build/win32's prefix on another;
 # inside a lane one test at a time (ctest resource groups, tests/lanes.json).
 # Both displays and both prefixes are made here, before any test's clock
-# runs; a prefix with its 32-bit half takes minutes where 32-bit code is
-# emulated, so the two are made at the same time.
+# runs.
 . cmake/xvfb.sh
 orvenda_start_xvfb
 xvfbs+=("$ORVENDA_XVFB_PID")
@@ -49,12 +47,30 @@ display64=$DISPLAY
 export DISPLAY=$display64 ORVENDA_DISPLAY32=$display32
 echo "test.sh: 64-bit lane on display $display64 (prefix build/win64/wineprefix)," \
      "32-bit lane on $display32 (build/win32/wineprefix)"
-DISPLAY=$display64 bash cmake/run-wine.sh build/win64 cmd /c exit & make64=$!
-DISPLAY=$display32 bash cmake/run-wine.sh build/win32 cmd /c exit & make32=$!
-status=0
-wait "$make64" || { echo "test.sh: making the prefix in build/win64 failed" >&2; status=1; }
-wait "$make32" || { echo "test.sh: making the prefix in build/win32 failed" >&2; status=1; }
-[ "$status" = 0 ] || exit 1
+
+# A prefix with its 32-bit half takes minutes where 32-bit code is emulated
+# and needs nothing of the build: the 64-bit lane's is made while building.
+mkdir -p build/win64 build/win32
+bash cmake/run-wine.sh build/win64 cmd /c exit & make64=$!
+build=0
+bash cmake/build-all.sh build || build=$?
+if ! wait "$make64"; then
+    echo "test.sh: making the Wine prefix in build/win64 failed" >&2
+    exit 1
+fi
+[ "$build" = 0 ] || exit "$build"
+# The 32-bit lane's prefix is a copy of it, taken once its Wine server has
+# ended and written the registry. The copy's server is its own (Wine finds
+# it by the prefix's inode); the file naming the /tmp folder for it goes, so
+# that Wine picks one anew.
+if [ ! -f build/win32/wineprefix/.orvenda-ready ]; then
+    WINEPREFIX=$PWD/build/win64/wineprefix timeout 600 /usr/lib/wine/wineserver -w
+    rm -rf build/win32/wineprefix.copy build/win32/wineprefix
+    cp -a build/win64/wineprefix build/win32/wineprefix.copy
+    rm -f build/win32/wineprefix.copy/wineserver
+    mv build/win32/wineprefix.copy build/win32/wineprefix
+fi
+DISPLAY=$display32 bash cmake/run-wine.sh build/win32 cmd /c exit
 
 # With -j 2 ctest runs one test of each lane at a time (the host tests take
 # a free slot of either); a failing test's output is shown when it ends, and
