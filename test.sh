@@ -33,8 +33,10 @@ bash cmake/install-deps.sh
 # window takes the focus, and keys sent by one test reach the other's window
 # (measured: the typing group beside the lists group in one prefix lost a
 # typed "0"). So the tests of the 64-bit build run in build/win64's prefix on
-# one Xvfb, those of the 32-bit product in build/win32's prefix on another;
-# inside a lane one test at a time (ctest resource groups, tests/lanes.json).
+# one Xvfb, those of the 32-bit product in build/win32's prefix on another
+# (with one long 64-bit test, to even the lanes: tests/README.md); inside a
+# lane one test at a time (ctest resource groups, tests/lanes.json). The Wine
+# scripts find a lane's display by its folder (cmake/wine-env.sh).
 # Both displays and both prefixes are made here, before any test's clock
 # runs.
 . cmake/xvfb.sh
@@ -44,7 +46,10 @@ display32=$DISPLAY
 orvenda_start_xvfb
 xvfbs+=("$ORVENDA_XVFB_PID")
 display64=$DISPLAY
-export DISPLAY=$display64 ORVENDA_DISPLAY32=$display32
+unset DISPLAY
+root=$(pwd -P)
+export ORVENDA_LANE_DISPLAYS="$root/build/win64=$display64
+$root/build/win32=$display32"
 echo "test.sh: 64-bit lane on display $display64 (prefix build/win64/wineprefix)," \
      "32-bit lane on $display32 (build/win32/wineprefix)"
 
@@ -70,9 +75,9 @@ if [ ! -f build/win32/wineprefix/.orvenda-ready ]; then
     rm -f build/win32/wineprefix.copy/wineserver
     mv build/win32/wineprefix.copy build/win32/wineprefix
 fi
-DISPLAY=$display32 bash cmake/run-wine.sh build/win32 cmd /c exit
+bash cmake/run-wine.sh build/win32 cmd /c exit
 
 # With -j 2 ctest runs one test of each lane at a time (the host tests take
-# a free slot of either); a failing test's output is shown when it ends, and
-# every failure of both lanes is listed together at the end.
+# the slot of the lane that ends first); a failing test's output is shown
+# when it ends, and every failure of both lanes is listed together at the end.
 ctest --test-dir build/host --output-on-failure -j "$jobs" "$@"

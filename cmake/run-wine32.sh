@@ -7,8 +7,6 @@
 # drivers is ORVENDA_EMULATION_FACTOR (default 5) times longer, on top of
 # ORVENDA_TIMEOUT_SCALE, and ORVENDA_EMULATED=1 tells the drivers that the
 # program's Linux process is qemu's (its memory with it).
-# ORVENDA_DISPLAY32, when set, is the X display for it instead of DISPLAY:
-# test.sh gives the 32-bit product's tests a display of their own.
 set -euo pipefail
 here=$(dirname "$0")
 
@@ -16,9 +14,6 @@ here=$(dirname "$0")
 if i386_emulated; then
     export ORVENDA_TIMEOUT_SCALE=$(( ${ORVENDA_TIMEOUT_SCALE:-1} * ${ORVENDA_EMULATION_FACTOR:-5} ))
     export ORVENDA_EMULATED=1
-fi
-if [ -n "${ORVENDA_DISPLAY32:-}" ]; then
-    export DISPLAY=$ORVENDA_DISPLAY32
 fi
 . "$here/wine-env.sh" "$1"
 shift

@@ -148,6 +148,14 @@ orvenda_leave() {
     fi
 }
 
+# A lane's display: test.sh gives each lane, a folder holding a prefix, an
+# Xvfb of its own, as lines "FOLDER=DISPLAY" in ORVENDA_LANE_DISPLAYS.
+while IFS= read -r ORVENDA_LANE; do
+    if [ -n "$ORVENDA_LANE" ] && [ "${ORVENDA_LANE%=*}" = "$(cd "$ORVENDA_BUILD_DIR" && pwd -P)" ]; then
+        export DISPLAY=${ORVENDA_LANE##*=}
+    fi
+done <<<"${ORVENDA_LANE_DISPLAYS:-}"
+
 ORVENDA_OWN_XVFB=
 if [ -z "${DISPLAY:-}" ]; then
     orvenda_start_xvfb || return 1
