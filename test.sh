@@ -34,7 +34,8 @@ bash cmake/install-deps.sh
 # (measured: the typing group beside the lists group in one prefix lost a
 # typed "0"). So the tests of the 64-bit build run in build/win64's prefix on
 # one Xvfb, those of the 32-bit product in build/win32's prefix on another
-# (with one long 64-bit test, to even the lanes: tests/README.md); inside a
+# (with four robustness tests of the 64-bit build, to even the lanes:
+# tests/README.md); inside a
 # lane one test at a time (ctest resource groups, tests/lanes.json). The Wine
 # scripts find a lane's display by its folder (cmake/wine-env.sh).
 # Both displays and both prefixes are made here, before any test's clock
