@@ -97,8 +97,8 @@ fi
 
 # ---- the toolchain -------------------------------------------------------------
 # The same sources give the same program and package only with the same
-# toolchain: what is installed here, to hold against the versions the README
-# names for the published SHA-256 sums.
+# toolchain: what is installed here, to hold against the versions that
+# docs/package.md names for the published SHA-256 sums.
 echo "Toolchain: Debian $(cat /etc/debian_version 2>/dev/null || echo '(not Debian)')"
 dpkg-query -W -f='  ${Package} ${Version}\n' \
     gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev \

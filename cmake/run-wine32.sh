@@ -1,11 +1,12 @@
 #!/bin/bash
-# Runs a Windows program of the 64-bit build, a driver, that works the 32-bit
-# product: run-wine32.sh WIN64_BUILD_DIR PROGRAM.exe [ARGS...]
-# Driver and product share the 64-bit build's prefix, and with it one Wine
-# server. Where the kernel runs no 32-bit code and qemu emulates the product,
-# every wait of the drivers is ORVENDA_EMULATION_FACTOR (default 5) times
-# longer, on top of ORVENDA_TIMEOUT_SCALE, and ORVENDA_EMULATED=1 tells the
-# drivers that the program's Linux process is qemu's (its memory with it).
+# Runs a Windows program, usually a driver of the 64-bit build that works the
+# 32-bit product, in the Wine prefix held by PREFIX_DIR (the tests give the
+# 32-bit build's folder): run-wine32.sh PREFIX_DIR PROGRAM.exe [ARGS...]
+# Driver and product share that prefix, and with it one Wine server. Where the
+# kernel runs no 32-bit code and qemu emulates the product, every wait of the
+# drivers is ORVENDA_EMULATION_FACTOR (default 5) times longer, on top of
+# ORVENDA_TIMEOUT_SCALE, and ORVENDA_EMULATED=1 tells the drivers that the
+# program's Linux process is qemu's (its memory with it).
 set -euo pipefail
 here=$(dirname "$0")
 

@@ -1,6 +1,9 @@
 # Sourced by the run, test and bench scripts: a Wine prefix of the build's own,
 # a Czech user locale, and an X display (an Xvfb of our own when none is set).
 # Usage: . cmake/wine-env.sh BUILD_DIR
+# BUILD_DIR only holds the prefix: any folder will do. The tests of the 64-bit
+# build use build/win64's, those of the 32-bit product build/win32's, so that
+# the two can run side by side without meeting (test.sh).
 #
 # Several runs may use one prefix at the same time; they then share its Wine
 # server. Each run registers in BUILD_DIR/wineprefix.runs/ for as long as its
@@ -20,6 +23,7 @@ ORVENDA_RUNS="$ORVENDA_BUILD_DIR/wineprefix.runs"
 ORVENDA_RUN_ID=$$
 # Wine's own fonts (package fonts-wine); another folder only to try the set-up.
 ORVENDA_WINE_FONTS=${ORVENDA_WINE_FONTS:-/usr/share/wine/fonts}
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 # The pid of the Wine server that serves the prefix, found the way Wine finds
 # it: the owner of the lock in the server's folder, which is named after the
@@ -74,38 +78,6 @@ orvenda_lock() {
 orvenda_unlock() {
     exec {ORVENDA_LOCK_FD}>&-
     ORVENDA_LOCK_HELD=0
-}
-
-# The first free display from :90 on gets an Xvfb; one that another run takes
-# at the same moment is skipped. An Xvfb that does not come up is an error.
-orvenda_start_xvfb() {
-    local n pid
-    for n in $(seq 90 140); do
-        if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-        pid=$!
-        for _ in $(seq 300); do
-            if [ -e "/tmp/.X11-unix/X$n" ]; then
-                export DISPLAY=":$n"; ORVENDA_XVFB_PID=$pid
-                return 0
-            fi
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        if kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null || true
-            echo "wine-env: Xvfb on :$n did not come up within 30 s" >&2
-            return 1
-        fi
-        wait "$pid" 2>/dev/null || true
-        if [ ! -e "/tmp/.X$n-lock" ]; then
-            echo "wine-env: Xvfb on :$n ended at once (is Xvfb installed? run cmake/install-deps.sh)" >&2
-            return 1
-        fi
-        # Another run took :$n meanwhile: try the next.
-    done
-    echo "wine-env: no free X display between :90 and :140 for Xvfb" >&2
-    return 1
 }
 
 # One step of the prefix's set-up, quiet when it works: its output is kept
@@ -176,6 +148,14 @@ orvenda_leave() {
     fi
 }
 
+# A lane's display: test.sh gives each lane, a folder holding a prefix, an
+# Xvfb of its own, as lines "FOLDER=DISPLAY" in ORVENDA_LANE_DISPLAYS.
+while IFS= read -r ORVENDA_LANE; do
+    if [ -n "$ORVENDA_LANE" ] && [ "${ORVENDA_LANE%=*}" = "$(cd "$ORVENDA_BUILD_DIR" && pwd -P)" ]; then
+        export DISPLAY=${ORVENDA_LANE##*=}
+    fi
+done <<<"${ORVENDA_LANE_DISPLAYS:-}"
+
 ORVENDA_OWN_XVFB=
 if [ -z "${DISPLAY:-}" ]; then
     orvenda_start_xvfb || return 1
@@ -188,8 +168,8 @@ mkdir -p "$ORVENDA_RUNS"
 if orvenda_server_pid >/dev/null; then ORVENDA_STARTED_SERVER=0; else ORVENDA_STARTED_SERVER=1; fi
 trap orvenda_leave EXIT
 
-# The 32-bit product runs in the same prefix as the 64-bit drivers, so that
-# both talk to one Wine server. A prefix made before 32-bit Wine was installed
+# The 32-bit product runs in the same prefix as the 64-bit drivers that work
+# it, so that both talk to one Wine server. A prefix made before 32-bit Wine was installed
 # has no 32-bit half (syswow64), and wineboot -u does not add one: such a
 # prefix is made anew, but only when no other run is registered in it and no
 # Wine server serves it.

@@ -30,7 +30,7 @@ run() {  # run NAME DRIVER [DEFAULT_OPTIONS...]
     ran=$((ran + 1))
     echo "== $name against $program ($(date -u '+%H:%M UTC'))"
     local start=$SECONDS
-    "$root/cmake/run-wine32.sh" "$out/win64" "$drivers/$driver" "$program" "${options[@]}" "$@" || status=1
+    "$root/cmake/run-wine32.sh" "$out/win32" "$drivers/$driver" "$program" "${options[@]}" "$@" || status=1
     echo "== $name: $(( (SECONDS - start) / 60 )) min"
 }
 
