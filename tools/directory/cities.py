@@ -1,6 +1,8 @@
 """The two cities that stand by borough and post office (Bratislava and
-Košice) with their boroughs, and the settling of whole towns: which codes a
-town's bare row keeps, and which stand with its numbered post offices."""
+Košice) with their boroughs, read from GeoNames, the street list's remarks
+and streets, the tool's reviewed quarter table, and the Slovak lists' rows
+of the cities' quarters.  Which of a city's codes stand on its bare row is
+settled later (settle.py)."""
 
 import re
 
