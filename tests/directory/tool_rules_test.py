@@ -7,7 +7,6 @@ import one another.
 
 import ast
 import os
-import sys
 import tempfile
 import unittest
 
@@ -18,8 +17,8 @@ from directory.names import (cz_district, five_digits, fold_name, normal_name,
                    numbered_office, sk_district)
 from directory.order import collation_key
 from directory.model import Kind, Place
-from directory.readers import (ListError, Referral, read_geonames, read_sk_municipalities,
-                               read_sk_streets)
+from directory.readers import (ListError, Referral, houses_only, read_geonames,
+                               read_sk_municipalities, read_sk_streets)
 from directory.record import place_faults
 from directory.settle import centre_codes
 from directory.shortening import (district_form, first_syllable, initial, onset, shorten,
@@ -97,13 +96,21 @@ class Rules(unittest.TestCase):
         ])
 
     def test_certain_houses_names_the_houses_a_code_serves(self):
+        # The reader: which cells give a code to certain houses alone.
+        self.check(houses_only, [
+            (("číslo 659",), "659"),
+            (("č. 107 - 110",), "107 - 110"),
+            (("všetky ostatné okrem čísla 659",), None),
+            (("",), None),
+            (("241,248,249",), "241,248,249"),
+            (("časť Kráľová",), None),                  # no house numbers at all
+        ])
+        # The row's words for them.
         self.check(certain_houses, [
-            (("Beckov", "číslo 659"), "č. 659"),
-            (("Geča", "č. 107 - 110"), "č. 107-110"),
-            (("Beckov", "všetky ostatné okrem čísla 659"), None),
-            (("Beckov", ""), None),
+            (("Beckov", "659"), "č. 659"),
+            (("Geča", "107 - 110"), "č. 107-110"),
+            (("Beckov", None), None),
             (("Bánovce nad Ondavou", "241,248,249"), "niektoré č."),   # the list is Slovak
-            (("Dobrá Niva", "časť Kráľová"), None),                  # no house numbers at all
         ])
 
     def test_names_codes_and_districts_in_the_tables_form(self):

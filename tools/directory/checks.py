@@ -323,15 +323,12 @@ def house_codes_on_bare_rows(build):
                   if not row.served and (row.place.key, row.code) in houses)
 
 
-SINGLE_BUILDING = re.compile(r"(súpisné )?(číslo|č\.) ?[0-9]+[A-Z]?")
-
-
 def single_buildings_of_the_list(build):
     """(town, folded street, code) of the street list's rows whose remark
     gives the code to one building."""
     return {(clean(street.town), fold_name(street.street), five_digits(street.code))
             for street in build.lists[SK_STREETS]
-            if SINGLE_BUILDING.fullmatch(" ".join(street.remark.split()))}
+            if street.one_building}
 
 
 def parts_coded_by_a_single_building(build):

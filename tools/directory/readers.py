@@ -39,12 +39,16 @@ SK_REFERRALS = (("Pozri zoz.ulíc", Referral.STREET_LIST),
 # The Czech list's town district column for a town that is not divided.
 NOT_DIVIDED = re.compile(r".+ \(nečleněn[áéý] (město|část města)\)")
 # Slovak Post's municipalities with several codes.
+# `houses`: the house numbers that alone have the code ("659", "107 - 110"),
+# or None where the code serves the rest of the municipality or no numbers
+# are given.
 SeveralCodes = namedtuple("SeveralCodes", "line municipality district code office local_names "
-                                          "house_numbers")
+                                          "house_numbers houses")
 # The official parts of Slovak municipalities.
 SlovakPart = namedtuple("SlovakPart", "line district municipality part")
 # Slovak Post's streets of the towns whose codes go by street.
-Street = namedtuple("Street", "line street code office office_long remark town")
+# `one_building`: the remark gives the code to one building of the street.
+Street = namedtuple("Street", "line street code office office_long remark town one_building")
 # A line of a GeoNames postal dump.
 GeoNamesPlace = namedtuple("GeoNamesPlace", "line code place district")
 
@@ -141,7 +145,24 @@ def read_sk_municipalities(path):
 
 
 def read_sk_several_codes(path):
-    return csv_records(path, SeveralCodes, SEVERAL_CODES_COLUMNS)
+    return [row._replace(houses=houses_only(row.house_numbers))
+            for row in csv_records(path, SeveralCodes, dict(SEVERAL_CODES_COLUMNS, houses=""),
+                                   optional=("houses",))]
+
+
+# The operator's words for "the other numbers", "all the others", "except".
+REST_OF_THE_HOUSES = re.compile(r"všetky|ostatn|okrem")
+NUMBERS_WORD = re.compile(r"^(č\.|čísla|čisla|číslo)\s*")
+
+
+def houses_only(numbers):
+    """The house numbers of a cell that gives a code to those houses alone
+    ("číslo 659" as "659"); None for the rest of the municipality
+    ("všetky ostatné okrem čísla 659") or a cell without numbers."""
+    text = " ".join(numbers.split()).strip(" ,.")
+    if not re.search(r"[0-9]", text) or REST_OF_THE_HOUSES.search(text):
+        return None
+    return NUMBERS_WORD.sub("", text)
 
 
 def read_sk_parts(path):
@@ -149,8 +170,14 @@ def read_sk_parts(path):
     return csv_records(path, SlovakPart, SK_PARTS_COLUMNS, skip_lines=1)
 
 
+# A street-list remark that gives the row's code to one building only.
+ONE_BUILDING = re.compile(r"(súpisné )?(číslo|č\.) ?[0-9]+[A-Z]?")
+
+
 def read_sk_streets(path):
-    return csv_records(path, Street, STREET_COLUMNS)
+    return [row._replace(one_building=bool(ONE_BUILDING.fullmatch(" ".join(row.remark.split()))))
+            for row in csv_records(path, Street, dict(STREET_COLUMNS, one_building=""),
+                                   optional=("one_building",))]
 
 
 def read_geonames(path):

@@ -164,7 +164,7 @@ def places_from_sk_several_codes(lists, sk, places, findings):
         names = [corrected(findings, SK_SEVERAL_CODES, name)
                  for name in local_names(municipality, local_in_name, row.local_names)]
         names = [name for name in names if name != municipality]
-        houses = certain_houses(municipality, row.house_numbers)
+        houses = certain_houses(municipality, row.houses)
         if not names:
             if houses is not None:
                 # More precise than the municipality list's plain row for the

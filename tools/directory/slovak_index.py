@@ -86,13 +86,9 @@ def street_codes_by_town(lists, sk, findings):
                                                          row.code), "code read as %s" % code))
         office = office_of(findings, SK_STREETS, row.office_long, row.office, row.code)
         street_codes.setdefault(clean(row.town), []).append((code, office, clean(row.street)))
-        if not SINGLE_BUILDING.fullmatch(clean(row.remark)):
+        if not row.one_building:
             sk.whole_streets.add((clean(row.town), fold_name(row.street), code))
     return street_codes
-
-
-# A street-list remark that gives the row's code to one building only.
-SINGLE_BUILDING = re.compile(r"(súpisné )?(číslo|č\.) ?[0-9]+[A-Z]?")
 
 
 def geonames_codes(rows):

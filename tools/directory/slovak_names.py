@@ -156,16 +156,14 @@ def local_names(municipality, local_in_name, remark):
     return [name for name in names if name != municipality]
 
 
-def certain_houses(municipality, numbers):
+def certain_houses(municipality, houses):
     """The qualifier of a code that the multi-code list gives only to certain
-    house numbers ("č. 659"), or None where the code serves the rest of the
-    municipality ("všetky ostatné", "okrem …").  A list too long to show
-    reads "niektoré č." (the list is Slovak)."""
-    text = clean(numbers).strip(" ,.")
-    if not re.search(r"[0-9]", text) or re.search(r"všetky|ostatn|okrem", text):
-        return None     # no house numbers ("časť Kráľová"), or the rest of them
-    text = re.sub(r"^(č\.|čísla|čisla|číslo)\s*", "", text)
-    text = re.sub(r"\s*-\s*", "-", text)
+    house numbers ("č. 659"), or None where it gives the code no houses of
+    their own (the reader's `houses`).  A list too long to show reads
+    "niektoré č." (the list is Slovak)."""
+    if houses is None:
+        return None
+    text = re.sub(r"\s*-\s*", "-", houses)
     if re.fullmatch(r"[0-9]+(-[0-9]+)?", text) and len("%s (č. %s)" % (municipality, text)) <= MAX_VISIBLE:
         return "č. " + text
     return tool_word("some numbers", "SK")
