@@ -252,13 +252,15 @@ def apart_section(build):
     out.append("- A part of a district's town named like a municipality of that district says "
                "so (\"Janův Důl (město Liberec)\" beside the municipality \"Janův Důl\").")
     out.append("- A word is cut to a stub that ends on a consonant, or to its initial.")
-    unsplit = checks.texts_the_lists_do_not_split(build)
-    out.append("- %s texts stand with several codes that the lists do not tell apart (codes of "
-               "one part, or a town's codes by street), for example %s." % (
-                   number(len(unsplit)), ", ".join("\"%s\" %s" % (text, ", ".join(codes))
-                                                   for text, codes in unsplit[:3])))
     out.append("")
     out += remaining_cases(checks.APART, found)
+    unsplit = checks.texts_the_lists_do_not_split(build)
+    out.append("Texts that stand with several codes that the lists do not tell apart: codes of "
+               "one part, or of a town whose codes go by street (%s):" % number(len(unsplit)))
+    out.append("")
+    out += listed(["\"%s\" %s" % (text, ", ".join(codes)) for text, codes in unsplit],
+                  limit=None)
+    out.append("")
     return out
 
 
