@@ -1,9 +1,9 @@
 # Sourced by the run, test and bench scripts: a Wine prefix of the build's own,
 # a Czech user locale, and an X display (an Xvfb of our own when none is set).
 # Usage: . cmake/wine-env.sh BUILD_DIR
-# BUILD_DIR only holds the prefix: any folder will do. The tests of the 64-bit
-# build use build/win64's, those of the 32-bit product build/win32's, so that
-# the two can run side by side without meeting (test.sh).
+# BUILD_DIR only holds the prefix: any folder will do. The tests use two,
+# build/win64 and build/win32, one per lane, so that two tests can run side
+# by side without meeting (test.sh, tests/README.md).
 #
 # Several runs may use one prefix at the same time; they then share its Wine
 # server. Each run registers in BUILD_DIR/wineprefix.runs/ for as long as its
@@ -169,10 +169,10 @@ if orvenda_server_pid >/dev/null; then ORVENDA_STARTED_SERVER=0; else ORVENDA_ST
 trap orvenda_leave EXIT
 
 # The 32-bit product runs in the same prefix as the 64-bit drivers that work
-# it, so that both talk to one Wine server. A prefix made before 32-bit Wine was installed
-# has no 32-bit half (syswow64), and wineboot -u does not add one: such a
-# prefix is made anew, but only when no other run is registered in it and no
-# Wine server serves it.
+# it, so that both talk to one Wine server. A prefix made before 32-bit Wine
+# was installed has no 32-bit half (syswow64), and wineboot -u does not add
+# one: such a prefix is made anew, but only when no other run is registered
+# in it and no Wine server serves it.
 if [ -f "$WINEPREFIX/.orvenda-ready" ] && [ -x "$ORVENDA_WINE32" ] &&
    [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
     if [ -n "$(orvenda_other_runs)" ] || orvenda_server_pid >/dev/null; then
