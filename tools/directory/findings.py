@@ -25,6 +25,3 @@ class Findings:
 
     def leave_out(self, source, row, reason):
         self.left_out.append((source, row, reason))
-
-    def note(self, source, what, how):
-        self.notes.append((source, what, how))

@@ -18,9 +18,6 @@ class Places:
     def __getitem__(self, key):
         return self.by_key[key]
 
-    def __contains__(self, key):
-        return key in self.by_key
-
     def __iter__(self):
         return iter(self.by_key.values())
 
