@@ -317,6 +317,10 @@ TEST(DirectoryRows, RowsAPersonCanTellApart) {
         {"46352", "Janův Důl"},                     // the municipality of the district Liberec
         {"46007", "Janův Důl (město Liberec) "},    // the part of the town Liberec
         {"46015", "Kunratice (město Liberec) "},    // a numbered quarter by its own name
+        {"53962", "Hlinsko (část Chlum) "},         // a part no other Hlinsko has, not a district
+        {"35002", "Stará Voda (část Vysoká) "},
+        {"34525", "Bystřice (Bělá n. Radb.) "},     // a municipality's one short form
+        {"34525", "Černá Hora (Bělá n. Radb.) "},
     };
     for (const Row& row : present) EXPECT_TRUE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
     const Row absent[] = {
@@ -324,6 +328,8 @@ TEST(DirectoryRows, RowsAPersonCanTellApart) {
         {"46605", "Jablonec nad Nisou"},
         {"46007", "Janův Důl (Liberec) "},          // reads as the municipality
         {"50754", "Podhorní Újezd a Voj. (Po.) "},
+        {"53962", "Hlinsko (Chlum, Chrudim) "},     // reads as the municipality Chlum
+        {"34525", "Bystřice (Bělá nad Radb.) "},    // a second short form of Bělá nad Radbuzou
     };
     for (const Row& row : absent) EXPECT_FALSE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
     int bare = 0;

@@ -304,6 +304,9 @@ class PlainOrQualified(unittest.TestCase):
                whole=("CZ", "Cheb", "Aš", "Aš")),
             cz("Hora", "Benešov", kind=Kind.PART, municipality="Benešov", codes={"25601"},
                whole=("CZ", "Benešov", "Benešov", "Benešov")),
+            # A namesake in the same district: the district does not tell it apart.
+            cz("Hora", "Cheb", kind=Kind.PART, municipality="Lhota", codes={"35002"},
+               whole=("CZ", "Cheb", "Lhota", "Lhota")),
         ]
         got = plain_or_qualified(places)
         cases = [
@@ -316,15 +319,21 @@ class PlainOrQualified(unittest.TestCase):
             (("CZ", "Domažlice", "Mezholezy", 2), ("Mezholezy", ("town", "Domažlice"))),
             (("CZ", "Domažlice", "Kdyně", "Prapořiště"), ("Prapořiště", None)),
             (("CZ", "Cheb", "Lhota", "Lhota"), ("Lhota", None)),
-            (("CZ", "Domažlice", "Kdyně", "Lhota"), ("Lhota", ("municipality", "Kdyně", None))),
+            # A part by its municipality, and by its district where the
+            # municipality does not fit and no namesake shares the district.
+            (("CZ", "Domažlice", "Kdyně", "Lhota"),
+             ("Lhota", ("municipality", "Kdyně", None, "Domažlice"))),
             # Parts of namesake municipalities: by municipality and its district.
             (("CZ", "Příbram", "Petrovice", "Nová Ves"),
-             ("Nová Ves", ("municipality", "Petrovice", "Příbram"))),
+             ("Nová Ves", ("municipality", "Petrovice", "Příbram", "Příbram"))),
             (("CZ", "Blansko", "Petrovice", "Nová Ves"),
-             ("Nová Ves", ("municipality", "Petrovice", "Blansko"))),
-            # A plain municipality's part: by its municipality alone.
-            (("CZ", "Cheb", "Aš", "Hora"), ("Hora", ("municipality", "Aš", None))),
-            (("CZ", "Benešov", "Benešov", "Hora"), ("Hora", ("municipality", "Benešov", None))),
+             ("Nová Ves", ("municipality", "Petrovice", "Blansko", "Blansko"))),
+            # A plain municipality's part: by its municipality alone; two
+            # parts of one name in one district never by the district.
+            (("CZ", "Cheb", "Aš", "Hora"), ("Hora", ("municipality", "Aš", None, None))),
+            (("CZ", "Cheb", "Lhota", "Hora"), ("Hora", ("municipality", "Lhota", None, None))),
+            (("CZ", "Benešov", "Benešov", "Hora"),
+             ("Hora", ("municipality", "Benešov", None, "Benešov"))),
         ]
         for key, expected in cases:
             with self.subTest(key=key):

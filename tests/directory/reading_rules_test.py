@@ -59,15 +59,24 @@ PINNED = {
     "plain": [], "forms": [], "unlisted": [], "twice": [],
     "main": [("Bratislava", "no bare row")],   # it stands by borough and post office
     "handful": [], "centre": [], "quarters": [],
-    "riddles": 35, "which": 140,
+    "riddles": 35,
+    # Rows without their district: it does not fit, or a part that no
+    # namesake town has tells the row apart ("Hlinsko (část Chlum)").
+    "which": 148,
     "houses": [], "building": [], "other_language": [], "house_remarks": [], "city_main": [],
-    "reversed": 30, "accents": [], "newer_streets": [],
+    "reversed": 22, "accents": [], "newer_streets": [],
     "alike": [], "district_namesake": [], "vowel_stub": [], "stub_words": [],
     # The name and its district's one short form need more than 27 characters.
     "full_name": [("Josefův Důl", "Jablonec nad Nisou"), ("Kamenná Poruba", "Vranov nad Topľou"),
                   ("Králova Lhota", "Rychnov nad Kněžnou"), ("Písková Lhota", "Mladá Boleslav"),
                   ("Čierna Lehota", "Bánovce nad Bebravou")],
-    "word_forms": 29, "place_forms": 34,
+    # Words that fit only shorter after the words a person types (listed in the report).
+    "word_forms": 21,
+    "own_cuts": 187,   # words of no customary form, cut after their first syllable
+    # Neither the name's one short form nor its district fits beside the part.
+    "place_forms": [("Horní Stropnice", ["Hor. Str.", "Hor. Stropnice", "Horní Stropnice"]),
+                    ("Proseč pod Ještědem", ["Pr. p. Ješt.", "Proseč p. Ješt.",
+                                             "Proseč pod Ještědem"])],
 }
 
 WHOLE = {}

@@ -21,8 +21,9 @@ from directory.readers import (ListError, Referral, houses_only, read_geonames,
                                read_sk_municipalities, read_sk_streets)
 from directory.record import place_faults
 from directory.settle import centre_codes
-from directory.shortening import (district_form, first_syllable, initial, onset, shorten,
-                        typed_name, typed_prefix)
+from directory.shortening import (district_form, first_syllable, initial, name_short_form,
+                                  onset, own_cut, qualifier_forms, shorten, typed_name,
+                                  typed_prefix)
 from directory.spellings import without_accents
 from directory.slovak_names import certain_houses
 
@@ -87,6 +88,24 @@ class Rules(unittest.TestCase):
             (("Vysoké Tatry", ("parts", ("Štrbské Pleso",), None)),
              ("Vysoké Tatry (Štrb. Pleso)", "Štrb. Pleso")),
         ])
+
+    def test_a_word_has_one_short_form(self):
+        # A word of the reviewed table is cut only to its form there.
+        self.check(own_cut, [(("Vltavou",), None), (("Lhota",), None), (("Hradiště",), "Hrad."),
+                             (("Hradiště", 5), None)])
+
+    def test_a_municipality_in_parentheses_has_one_short_form(self):
+        self.check(name_short_form, [
+            (("Aš",), "Aš"),
+            (("Rychnov nad Kněžnou",), "Rych. n. Kn."),         # the reviewed form
+            (("Bělá nad Radbuzou",), "Bělá n. Radb."),           # every word's customary form
+            (("Krásná Hora nad Vltavou",), "Krásná Hora n. Vlt."),  # no word left to cut
+            (("Frýdlant nad Ostravicí",), "Frýdl. n. Ostr."),    # then cut after a syllable
+        ])
+        # In full, in that form, else the district where it alone tells the part apart.
+        self.assertEqual(list(qualifier_forms(("municipality", "Krásná Hora nad Vltavou", None,
+                                               "Příbram"), recognisable=True)),
+                         ["Krásná Hora nad Vltavou", "Krásná Hora n. Vlt.", "Příbram", "Příbram"])
 
     def test_district_form_is_in_full_or_its_one_short_form(self):
         self.check(district_form, [

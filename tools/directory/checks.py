@@ -17,7 +17,7 @@ from typing import Callable, Optional
 from .catalogue import SK_STREETS, older_than
 from .model import Kind
 from .names import clean, five_digits, fold_name
-from .reviewed import SPLIT_CITIES, TOOL_WORDS, WORD_SHORT
+from .reviewed import DISTRICT_SHORT, SPLIT_CITIES, TOOL_WORDS, WORD_SHORT
 from .record import MAX_VISIBLE
 from .settle import HANDFUL_OF_STREETS
 from .shortening import TYPED_PREFIX
@@ -555,6 +555,17 @@ def words_cut_several_ways(build):
     return sorted((word, sorted(shown)) for word, shown in forms.items() if len(shown) > 1)
 
 
+def words_cut_without_a_customary_form(build):
+    """Words that the reviewed table of abbreviations does not list and the
+    table shows cut: [(word, forms)]."""
+    forms = {}
+    for row in build.rows:
+        for stub, word in stubs_of_a_row(row):
+            if word not in WORD_SHORT:
+                forms.setdefault(word, set()).add(stub)
+    return sorted((word, sorted(shown)) for word, shown in forms.items())
+
+
 def stubs_for_two_words_in_a_row(build):
     """Rows where one stub stands for two different words: [(text, code, stub)]."""
     found = []
@@ -577,6 +588,9 @@ def places_in_parentheses_in_several_forms(build):
             continue
         named = qualifier[1]
         shown = row.form.split(", ")[0]
+        district = qualifier[3] if len(qualifier) > 3 else None
+        if district is not None and shown in (district, DISTRICT_SHORT.get(district)):
+            named = district     # a part told apart by its district instead
         forms.setdefault(named, set()).add(shown)
     return sorted((name, sorted(shown)) for name, shown in forms.items()
                   if len(shown - {name}) > 1)
@@ -677,12 +691,18 @@ REGISTER += [
           "on a vowel", stubs_ending_on_a_vowel,
           listing="Rows with a stub that ends on a vowel"),
     Check("word_forms", APART, "Words cut in more than one form across the table",
-          words_cut_several_ways, listing="Words cut in more than one form"),
+          words_cut_several_ways, listing="Words cut in more than one form",
+          reason="the words a person types stay whole, so a word after them, or in the name "
+          "of a part or a district beside them, fits only shorter"),
+    Check("own_cuts", APART, "Words of no customary form cut", words_cut_without_a_customary_form,
+          listing="Words of no customary form, cut after their first syllable",
+          reason="the text fits no other way; a shorter form only where that too does not fit"),
     Check("stub_words", APART, "Rows in which one stub stands for two words",
           stubs_for_two_words_in_a_row, listing="Rows in which one stub stands for two words"),
     Check("place_forms", APART, "Municipalities and districts in parentheses in more than one "
           "short form", places_in_parentheses_in_several_forms,
-          listing="Municipalities and districts in parentheses in more than one short form"),
+          listing="Municipalities and districts in parentheses in more than one short form",
+          reason="neither the name's one short form nor its district fits beside the part"),
 ]
 BY_KEY = {check.key: check for check in REGISTER}
 

@@ -140,7 +140,8 @@ class Row:
     namesakes: bool           # the place's bare text has a qualifier: others bear its name
     district_form: Optional[str]  # the form of the district the text shows, if any
     form: Optional[str]       # the qualifier's text as shown, if any
-    without_district: bool    # a code row that must name its district and cannot fit it
+    without_district: bool    # a code row that names no district though its name needs one: it does
+                              # not fit, or a part that no namesake town has tells it apart better
 
     @property
     def stored(self):

@@ -14,7 +14,7 @@ from .coverage import coverage_of_lists, places_with_codes_from, reviewed_bratis
 from .crosscheck import PairKind
 from .figures import place_texts, sharing, table_counts
 from .record import MAX_VISIBLE
-from .reviewed import DISTRICT_SHORT, FIGURES_BEFORE, TOOL_WORDS
+from .reviewed import DISTRICT_SHORT, FIGURES_BEFORE, TOOL_WORDS, WORD_SHORT, tool_word
 from .shortening import TYPED_PREFIX
 from .model import Kind
 from .settle import HANDFUL_OF_STREETS
@@ -251,7 +251,14 @@ def apart_section(build):
                "Vojice\" 50754), else the code of most of its parts.")
     out.append("- A part of a district's town named like a municipality of that district says "
                "so (\"Janův Důl (město Liberec)\" beside the municipality \"Janův Důl\").")
-    out.append("- A word is cut to a stub that ends on a consonant, or to its initial.")
+    out.append("- A part that no namesake town has tells a code row apart better than the "
+               "district, whole or after \"%s\", where the district's row would read as another "
+               "place or cut the part (\"Hlinsko (%s Chlum)\", not \"Hlinsko (Chlum, "
+               "Chrudim)\")." % ((tool_word("part", "CZ"),) * 2))
+    out.append("- A municipality in parentheses stands in full or in its one short form, the "
+               "same in every row (\"Bělá n. Radb.\"), else by its district where no namesake "
+               "shares it (\"Krašovice (Příbram)\").")
+    out += abbreviations_paragraph()
     out.append("")
     out += remaining_cases(checks.APART, found)
     unsplit = checks.texts_the_lists_do_not_split(build)
@@ -262,6 +269,22 @@ def apart_section(build):
                   limit=None)
     out.append("")
     return out
+
+
+def abbreviations_paragraph():
+    """The reviewed table of abbreviations: its size and its sources."""
+    sources = {}
+    for table_ in (WORD_SHORT, DISTRICT_SHORT):
+        for source in table_.sources.values():
+            sources[source] = sources.get(source, 0) + 1
+    return ["- Short forms come from one reviewed table of customary abbreviations "
+            "(tools/directory/data/abbreviations.csv), one form a word or name: %d forms, %d of "
+            "words and %d of districts and municipalities; by source, %s. A word it does not "
+            "list is cut only after its first syllable, to a stub that ends on a consonant, "
+            "and only where the text fits no other way." % (
+                len(WORD_SHORT.rows) + len(DISTRICT_SHORT.rows), len(WORD_SHORT.rows),
+                len(DISTRICT_SHORT.rows),
+                ", ".join("%s %d" % item for item in sorted(sources.items())))]
 
 
 def remaining_cases(section, found):

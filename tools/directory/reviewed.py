@@ -15,14 +15,18 @@ class ReviewedTable:
     """A reviewed table: its rows by key, each with its value; read-only.
     How its rows served a build is worked out afterwards (use.py)."""
 
-    def __init__(self, file, key_columns, value_columns):
-        self.file = file
+    def __init__(self, file, key_columns, value_columns, kind=None):
+        """`kind`: only the rows of that kind, where a file holds several."""
+        self.file = file if kind is None else "%s (%ss)" % (file, kind)
+        self.sources = {}
         rows = {}
         with open(os.path.join(DATA, file), encoding="utf-8", newline="") as handle:
             lines = [line for line in handle.read().splitlines() if not line.startswith("#")]
         for row in csv.DictReader(lines):
             if not row.get("reason"):
                 raise ValueError("%s: a row without its reason: %s" % (file, dict(row)))
+            if kind is not None and row["kind"] != kind:
+                continue
             key = tuple(row[c] for c in key_columns)
             value = tuple(row[c] for c in value_columns)
             key = key[0] if len(key) == 1 else key
@@ -30,6 +34,8 @@ class ReviewedTable:
             if key in rows:
                 raise ValueError("%s: %s stands twice" % (file, key))
             rows[key] = value
+            if "source" in row:
+                self.sources[key] = row["source"]
         self.rows = MappingProxyType(rows)
 
     def __contains__(self, key):
@@ -53,8 +59,10 @@ SK_LONG_NAME_CORRECTIONS = ReviewedTable("sk_long_name_corrections.csv", ["long_
 BRATISLAVA_QUARTERS = ReviewedTable("bratislava_quarters.csv", ["borough", "code"], ["reason"])
 BOROUGHS = ReviewedTable("boroughs.csv", ["city", "borough"], ["reason"])
 TOWN_CENTRES = ReviewedTable("town_centres.csv", ["town"], ["centre"])
-WORD_SHORT = ReviewedTable("word_short.csv", ["word"], ["short"])
-DISTRICT_SHORT = ReviewedTable("district_short.csv", ["district"], ["short"])
+# The one reviewed table of customary abbreviations: words, and the names of
+# districts and municipalities.
+WORD_SHORT = ReviewedTable("abbreviations.csv", ["full"], ["short"], kind="word")
+DISTRICT_SHORT = ReviewedTable("abbreviations.csv", ["full"], ["short"], kind="name")
 FIGURES_BEFORE = ReviewedTable("figures_before.csv", ["rule"], ["before", "table"])
 TOOL_WORDS = ReviewedTable("tool_words.csv", ["meaning"], ["cs", "sk"])
 

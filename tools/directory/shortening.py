@@ -9,15 +9,27 @@ from .reviewed import DISTRICT_SHORT, WORD_SHORT, tool_word
 
 # How far typing must reach: the first words of a name up to this many characters.
 TYPED_PREFIX = 16
+# How long a municipality's one short form in parentheses may be: no longer
+# than what a person types.
+SHORT_NAME = TYPED_PREFIX
 
 
+# A word of the reviewed table is cut only to its form there; any other
+# word only after its first syllable, so that every word has one short form
+# across the table.  First sounds and initials are the last resort, where no
+# text fits otherwise (the report lists each such word).
 PHASES = {
     "customary": (r"[^ ,()]+", lambda word: WORD_SHORT.get(word)),
-    "syllable": (r"[^ ,()-]+", lambda word: first_syllable(word)),
-    "long syllable": (r"[^ ,()-]+", lambda word: first_syllable(word, shortest=3)),
+    "syllable": (r"[^ ,()-]+", lambda word: own_cut(word)),
+    "long syllable": (r"[^ ,()-]+", lambda word: own_cut(word, shortest=3)),
     "onset": (r"[^ ,()-]+", lambda word: onset(word)),
     "initial": (r"[^ ,()-]+", lambda word: initial(word)),
 }
+
+
+def own_cut(word, shortest=1):
+    """The one cut of a word that the reviewed table does not list."""
+    return None if word in WORD_SHORT else first_syllable(word, shortest)
 
 
 def give_way(text, keep_first, phase):
@@ -90,6 +102,32 @@ def first_syllable(word, shortest=1):
     return cut + "." if i < len(word) - 1 and cut.isalpha() and len(cut) >= shortest else None
 
 
+def name_short_form(name):
+    """The one short form of a municipality or district named in
+    parentheses, the same in every row: the reviewed table's, else every
+    word in its customary short form, and where that is longer than 16
+    characters, words cut after their first syllable from the last back."""
+    if name in DISTRICT_SHORT:
+        return DISTRICT_SHORT[name]
+    short = name
+    for form in words_from_the_end(name, False, customary_only=True):
+        short = form
+    for form in words_from_the_end(short, False, recognisable=True):
+        if len(short) <= SHORT_NAME:
+            break
+        short = form
+    return short
+
+
+def last_resort_forms(text):
+    """A text's words cut to their first sounds, then to initials: only
+    where no other form fits."""
+    for phase in ("onset", "initial"):
+        for form in give_way(text, False, phase):
+            text = form
+            yield text
+
+
 def district_form(district, short):
     return DISTRICT_SHORT.get(district, district) if short else district
 
@@ -107,24 +145,26 @@ def qualifier_forms(qualifier, customary_only=False, recognisable=False):
         municipality, district = qualifier[1], qualifier[2]
         if district is None:
             yield municipality
-            if municipality in DISTRICT_SHORT:
-                municipality = DISTRICT_SHORT[municipality]
-                yield municipality
-            for form in words_from_the_end(municipality, False, customary_only, recognisable):
-                yield form
+            short = name_short_form(municipality)
+            if short != municipality:
+                yield short
+            if len(qualifier) > 3 and qualifier[3] is not None:
+                yield qualifier[3]
+                yield district_form(qualifier[3], True)
+            if not (customary_only or recognisable):
+                yield from last_resort_forms(short)
             return
         yield "%s, %s" % (municipality, district)
         yield "%s, %s" % (municipality, district_form(district, True))
         # Where both will not fit: the municipality alone, else the district.
         yield municipality
-        customary = list(words_from_the_end(municipality, False, customary_only=True))
-        for form in customary:
-            yield form
+        short = name_short_form(municipality)
+        if short != municipality:
+            yield short
         yield district
         yield district_form(district, True)
-        for form in words_from_the_end(customary[-1] if customary else municipality, False,
-                                       customary_only, recognisable):
-            yield form
+        if not (customary_only or recognisable):
+            yield from last_resort_forms(short)
     elif kind == "parts":
         for form in parts_forms(qualifier, customary_only, recognisable):
             # A point is never followed by the comma before the district.

@@ -105,6 +105,18 @@ def misleading_names(places):
     return {country: frozenset(found) for country, found in names.items()}, frozenset(cities)
 
 
+def parts_of_namesakes(places):
+    """(country, town, part), folded, of parts that two towns of one name
+    both have: such a part does not tell its town apart without the
+    district."""
+    seen = {}
+    for place in places:
+        if place.kind is Kind.PART:
+            key = (place.country, fold(place.municipality), fold(place.name))
+            seen[key] = seen.get(key, 0) + 1
+    return frozenset(key for key, count in seen.items() if count > 1)
+
+
 def reads_as_another_place(place, part, misleading):
     """True where a part named in a municipality's parentheses reads as
     another municipality or a district: "Chlum (Maršovice)" of Chlum, whose
@@ -120,7 +132,8 @@ def reads_as_another_place(place, part, misleading):
 def plain_or_qualified(places):
     """The bare text's (name, qualifier) of every place, by key.
 
-    Qualifiers: ("district", D), ("municipality", M, D or None), ("town", T),
+    Qualifiers: ("district", D), ("municipality", M, D or None[, D where it
+    alone tells the part apart]), ("town", T),
     and ("city", T, country) for a part of a district's town beside a
     municipality of its name in that district (also made in assign_texts,
     where two texts clash).
@@ -184,8 +197,13 @@ def plain_or_qualified(places):
             elif len(members) == 1:
                 wanted[p.key] = (p.name, None)
             else:
+                # The district tells the part apart where no namesake shares
+                # it: the fallback where the municipality does not fit.
+                alone = not any(m is not p and m.country == p.country
+                                and m.district == p.district for m in members)
                 wanted[p.key] = (p.name, ("municipality", p.municipality,
-                                                p.district if whole_qualified else None))
+                                          p.district if whole_qualified else None,
+                                          p.district if alone else None))
     return wanted
 
 
@@ -288,13 +306,16 @@ def assign_texts(places):
 def make_rows(places, bare, clashing):
     rows, problems, shortened, whole_name = [], [], {}, set()
     misleading = misleading_names(places)
+    shared = parts_of_namesakes(places)
     for place in places:
         for code, served in rows_by_code(place, served_order):
             row = row_text(place, code, served, bare, clashing)
             if row is not None and reads_the_wrong_way(row, misleading):
-                row = read_the_right_way(row, bare, clashing, misleading) or row
+                row = read_the_right_way(row, bare, clashing, misleading) \
+                    or read_without_the_district(row, bare, clashing, misleading, shared) or row
             if row is not None and served and not shows_its_first_part_whole(row):
-                better = a_part_that_fits_whole(row, bare, clashing, misleading)
+                better = a_part_that_fits_whole(row, bare, clashing, misleading) \
+                    or read_without_the_district(row, bare, clashing, misleading, shared)
                 whole = None if better else district_by_its_whole_name(row, bare, clashing)
                 if whole is not None:
                     whole_name.add((place.key, code))
@@ -308,17 +329,21 @@ def make_rows(places, bare, clashing):
     return rows, problems, shortened, whole_name
 
 
-def row_text(place, code, served, bare, clashing, part_word=None):
+def row_text(place, code, served, bare, clashing, part_word=None, district=True):
     """The row of a place and code: its text within 27 characters and what
     the text shows; None where nothing fits.  `part_word` ("část") stands
-    before the first part named."""
+    before the first part named; without `district`, the parts alone tell
+    the place apart."""
     name, qualifier = bare[place.key] if served is None else \
         with_parts(place, bare[place.key], served, place.key in clashing)
+    if not district and qualifier is not None and qualifier[0] == "parts":
+        qualifier = ("parts", qualifier[1], None)
     if part_word is not None:
         qualifier = ("parts", ("%s %s" % (part_word, qualifier[1][0]),) + qualifier[1][1:],
                      qualifier[2])
     text, form = shorten(name, qualifier)
-    without_district = False
+    without_district = not district and served is not None and place.key not in clashing \
+        and with_parts(place, bare[place.key], served, False)[1][2] is not None
     if served is not None and qualifier[2] is not None and place.key not in clashing \
             and shorten_recognisably(name, qualifier)[0] is None:
         # The name, a part and the district do not fit together: the
@@ -421,6 +446,42 @@ def read_the_right_way(row, bare, clashing, misleading):
     word = tool_word("part", place.country)
     marked = row_text(place, code, served, bare, clashing, part_word=word)
     if as_good(marked, "%s %s" % (word, part_within(served[0], place.name))):
+        return marked
+    return None
+
+
+def read_without_the_district(row, bare, clashing, misleading, shared):
+    """A code row whose parts read as another place or are cut to a riddle,
+    told apart by the part alone where no namesake town has a part of that
+    name: "Hlinsko (část Chlum)" for "Hlinsko (Chlum, Chrudim)", "Sedlice
+    (Holušice,Mužetice)" for "Sedlice (Důl, Strakonice)".  Another part of
+    the code that reads plainly first, else "část" before the first; each
+    only where the part stands whole.  None where neither fits."""
+    place, code, served = row.place, row.code, row.served
+    if row.qualifier is None or row.qualifier[0] != "parts" or row.qualifier[2] is None \
+            or place.key in clashing:
+        return None
+
+    def told_apart(part):
+        return (place.country, fold(place.name), fold(part)) not in shared
+
+    def whole_and_plain(other, first):
+        return other is not None and other.form is not None and other.form.startswith(first) \
+            and told_apart(first) and shows_its_first_part_whole(other) \
+            and not reads_the_wrong_way(other, misleading)
+
+    for part in served:
+        if reads_as_another_place(place, part, misleading):
+            continue
+        ordered = (part,) + tuple(p for p in served if p != part)
+        other = row_text(place, code, ordered, bare, clashing, district=False)
+        if whole_and_plain(other, part_within(part, place.name)):
+            return other
+    word = tool_word("part", place.country)
+    first = part_within(served[0], place.name)
+    marked = row_text(place, code, served, bare, clashing, part_word=word, district=False)
+    if marked is not None and marked.form is not None and told_apart(first) \
+            and marked.form.startswith("%s %s" % (word, first)):
         return marked
     return None
 
