@@ -454,7 +454,7 @@ def read_without_the_district(row, bare, clashing, misleading, shared):
     """A code row whose parts read as another place or are cut to a riddle,
     told apart by the part alone where no namesake town has a part of that
     name: "Hlinsko (část Chlum)" for "Hlinsko (Chlum, Chrudim)", "Sedlice
-    (Holušice,Mužetice)" for "Sedlice (Důl, Strakonice)".  Another part of
+    (Holušice,Důl)" for "Sedlice (Důl, Strakonice)".  Another part of
     the code that reads plainly first, else "část" before the first; each
     only where the part stands whole.  None where neither fits."""
     place, code, served = row.place, row.code, row.served
@@ -467,20 +467,19 @@ def read_without_the_district(row, bare, clashing, misleading, shared):
 
     def whole_and_plain(other, first):
         return other is not None and other.form is not None and other.form.startswith(first) \
-            and told_apart(first) and shows_its_first_part_whole(other) \
-            and not reads_the_wrong_way(other, misleading)
+            and shows_its_first_part_whole(other) and not reads_the_wrong_way(other, misleading)
 
     for part in served:
         if reads_as_another_place(place, part, misleading):
             continue
         ordered = (part,) + tuple(p for p in served if p != part)
         other = row_text(place, code, ordered, bare, clashing, district=False)
-        if whole_and_plain(other, part_within(part, place.name)):
+        if told_apart(part) and whole_and_plain(other, part_within(part, place.name)):
             return other
     word = tool_word("part", place.country)
     first = part_within(served[0], place.name)
     marked = row_text(place, code, served, bare, clashing, part_word=word, district=False)
-    if marked is not None and marked.form is not None and told_apart(first) \
+    if marked is not None and marked.form is not None and told_apart(served[0]) \
             and marked.form.startswith("%s %s" % (word, first)):
         return marked
     return None
