@@ -321,6 +321,11 @@ TEST(DirectoryRows, RowsAPersonCanTellApart) {
         {"35002", "Stará Voda (část Vysoká) "},
         {"34525", "Bystřice (Bělá n. Radb.) "},     // a municipality's one short form
         {"34525", "Černá Hora (Bělá n. Radb.) "},
+        {"39701", "Albrechtice nad V. (Údraž) "},   // a part that stands whole, not "(Jehn.)"
+        {"55101", "Rasošky (Dolní Ples) "},         // "Dolní Ples t. Vodní Ples" read as its name
+        {"54954", "Velké Petrovice"},               // its part Petrovice is the town's own
+        {"36005", "Karlovy Vary (Rybáře) "},
+        {"36010", "Karlovy Vary (část Sedlec) "},   // 36010 serves Sedlec too: told apart by it
     };
     for (const Row& row : present) EXPECT_TRUE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
     const Row absent[] = {
@@ -330,6 +335,8 @@ TEST(DirectoryRows, RowsAPersonCanTellApart) {
         {"50754", "Podhorní Újezd a Voj. (Po.) "},
         {"53962", "Hlinsko (Chlum, Chrudim) "},     // reads as the municipality Chlum
         {"34525", "Bystřice (Bělá nad Radb.) "},    // a second short form of Bělá nad Radbuzou
+        {"39701", "Albrechtice nad V. (Jehn.) "},
+        {"54954", "Velké Petrovice (Petrovice) "},
     };
     for (const Row& row : absent) EXPECT_FALSE(HasEntry(row.code, row.place)) << row.code << " " << row.place;
     int bare = 0;

@@ -38,15 +38,19 @@ CUT_WITHIN_16_CHARACTERS = {
 }
 # ... or a code that only some of a town's parts use stands with them, told
 # apart from the town's bare row, and the row of the town and the part does
-# not keep the town's name that far: it is found by the part's name.
+# not keep the town's name that far (a part that stands whole comes before
+# the town's name): it is found by the part's name.
 PARTS_TOLD_APART = {
     "Benešov nad Ploučnicí", "Bezděčí u Trnávky", "Bělá nad Radbuzou", "Bělá pod Bezdězem",
-    "Cerekvice nad Loučnou", "Dětřichov nad Bystřicí", "Františkovy Lázně", "Havlíčkova Borová",
-    "Hluboká nad Vltavou", "Jablonec nad Jizerou", "Jablonec nad Nisou", "Jarošov nad Nežárkou",
-    "Konstantinovy Lázně", "Lomnice nad Popelkou", "Moravské Budějovice", "Nová Ves nad Lužnicí",
-    "Nová Ves u Chotěboře", "Pavlovice u Kojetína", "Planá nad Lužnicí", "Podhořany u Ronova",
-    "Rokytnice v Orlických horách", "Rožmitál na Šumavě", "Rychnov nad Kněžnou",
-    "Týnec nad Sázavou", "Vysoké nad Jizerou", "Víchová nad Jizerou", "Ždírec nad Doubravou",
+    "Cerekvice nad Loučnou", "Cerekvička-Rosice",
+    "Dětřichov nad Bystřicí", "Havlíčkova Borová", "Hluboká nad Vltavou", "Horka u Staré Paky",
+    "Hradec nad Moravicí", "Jablonec nad Jizerou", "Jablonec nad Nisou", "Jarošov nad Nežárkou",
+    "Klenčí pod Čerchovem", "Konstantinovy Lázně", "Kostelec nad Vltavou",
+    "Lomnice nad Popelkou", "Moravské Budějovice", "Nová Ves nad Lužnicí", "Nová Ves u Chotěboře",
+    "Pavlovice u Kojetína", "Planá nad Lužnicí", "Podhořany u Ronova", "Považská Bystrica",
+    "Považská Bystrica 1", "Radvanice a Bartovice", "Rokytnice v Orlických horách",
+    "Rožmitál na Šumavě", "Rychnov nad Kněžnou", "Týnec nad Sázavou", "Týniště nad Orlicí",
+    "Vysoké nad Jizerou", "Víchová nad Jizerou", "Újezd pod Troskami", "Ždírec nad Doubravou",
 }
 TYPING_MISSES = TOO_LONG_WITH_THEIR_DISTRICT | CUT_WITHIN_16_CHARACTERS | PARTS_TOLD_APART
 
@@ -59,20 +63,20 @@ PINNED = {
     "plain": [], "forms": [], "unlisted": [], "twice": [],
     "main": [("Bratislava", "no bare row")],   # it stands by borough and post office
     "handful": [], "centre": [], "quarters": [],
-    "riddles": 35,
+    "riddles": 33,
     # Rows without their district: it does not fit, or a part that no
     # namesake town has tells the row apart ("Hlinsko (část Chlum)").
     "which": 148,
     "houses": [], "building": [], "other_language": [], "house_remarks": [], "city_main": [],
-    "reversed": 22, "accents": [], "newer_streets": [],
+    "reversed": 21, "accents": [], "newer_streets": [],
     "alike": [], "district_namesake": [], "vowel_stub": [], "stub_words": [],
     # The name and its district's one short form need more than 27 characters.
     "full_name": [("Josefův Důl", "Jablonec nad Nisou"), ("Kamenná Poruba", "Vranov nad Topľou"),
                   ("Králova Lhota", "Rychnov nad Kněžnou"), ("Písková Lhota", "Mladá Boleslav"),
                   ("Čierna Lehota", "Bánovce nad Bebravou")],
     # Words that fit only shorter after the words a person types (listed in the report).
-    "word_forms": 21,
-    "own_cuts": 187,   # words of no customary form, cut after their first syllable
+    "word_forms": 22,
+    "own_cuts": 159,   # words of no customary form, cut after their first syllable
     # Neither the name's one short form nor its district fits beside the part.
     "place_forms": [("Horní Stropnice", ["Hor. Str.", "Hor. Stropnice", "Horní Stropnice"]),
                     ("Proseč pod Ještědem", ["Pr. p. Ješt.", "Proseč p. Ješt.",

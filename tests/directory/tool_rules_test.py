@@ -17,13 +17,13 @@ from directory.names import (cz_district, five_digits, fold_name, normal_name,
                    numbered_office, sk_district)
 from directory.order import collation_key
 from directory.model import Kind, Place
-from directory.readers import (ListError, Referral, houses_only, read_geonames,
-                               read_sk_municipalities, read_sk_streets)
+from directory.readers import (CZ_COLUMNS, ListError, Referral, houses_only, read_czech_list,
+                               read_geonames, read_sk_municipalities, read_sk_streets)
 from directory.record import place_faults
 from directory.settle import centre_codes
 from directory.shortening import (district_form, first_syllable, initial, name_short_form,
-                                  onset, own_cut, qualifier_forms, shorten, typed_name,
-                                  typed_prefix)
+                                  onset, own_cut, qualifier_forms, shorten,
+                                  shorten_with_its_first_part_whole, typed_name, typed_prefix)
 from directory.spellings import without_accents
 from directory.slovak_names import certain_houses
 
@@ -87,6 +87,18 @@ class Rules(unittest.TestCase):
             # A part in its customary short form rather than cut to its first word.
             (("Vysoké Tatry", ("parts", ("Štrbské Pleso",), None)),
              ("Vysoké Tatry (Štrb. Pleso)", "Štrb. Pleso")),
+        ])
+
+    def test_a_code_rows_first_part_can_stand_whole_with_the_name_giving_way(self):
+        self.check(shorten_with_its_first_part_whole, [
+            # The name gives way beyond the words a person types.
+            (("Albrechtice nad Vltavou", ("parts", ("Údraž",), None)),
+             ("Albrechtice nad V. (Údraž)", "Údraž")),
+            # A word before the part's last in the table's short form.
+            (("Svojanov", ("parts", ("Dolní Lhota", "Hutě"), None)),
+             ("Svojanov (Dolní Lhota,Hutě)", "Dolní Lhota,Hutě")),
+            # Not even so: the first 16 characters stay.
+            (("Albrechtice nad Vltavou", ("parts", ("Chřešťovice",), None)), (None, None)),
         ])
 
     def test_a_word_has_one_short_form(self):
@@ -201,6 +213,11 @@ class CentreCodes(unittest.TestCase):
             # A part of the town's own name already stands on the bare row.
             (("Kolín", {"Kolín-Staré Město": ["28002"]}, ["28001"]), (None, {"28001"})),
             (("Aš", {"Doubrava": ["35201"]}, ()), (None, set())),
+            # No part of the town's name: the part named by it without its
+            # first word, but never the second name of a joined one.
+            (("Velké Petrovice", {"Petrovice": ["54954"], "Maršov nad Metují": ["54931"]}, ()),
+             ("Petrovice", {"54954"})),
+            (("Podhorní Újezd a Vojice", {"Vojice": ["50801"]}, ()), (None, set())),
         ]
         for (name, parts, own), (centre, codes) in cases:
             with self.subTest(town=name):
@@ -242,6 +259,13 @@ class Readers(unittest.TestCase):
             read_sk_municipalities(path)
         self.assertEqual(str(raised.exception), 'obce.csv: line 2: no code, and the post office '
                          'column "pozri inde" is no marker the tool knows')
+
+    def test_a_czech_part_with_its_other_name_keeps_its_first(self):
+        header = ";".join(CZ_COLUMNS.values()) + "\n"
+        path = self.write("obce.csv", header + "139408;Dolní Ples t. Vodní Ples;55101;574376;"
+                          "Rasošky;Náchod;;\n" + "100;Rasošky;55102;574376;Rasošky;Náchod;;\n")
+        self.assertEqual([(r.part, r.also_called) for r in read_czech_list(path)],
+                         [("Dolní Ples", "Vodní Ples"), ("Rasošky", "")])
 
     def test_a_renamed_column_names_the_file_the_column_and_what_it_found(self):
         path = self.write("streets.csv", "ULICA;PSČ;POSTA\nHlinkova;010 01;Žilina 1\n")

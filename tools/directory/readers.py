@@ -13,9 +13,12 @@ from enum import Enum
 from .catalogue import (CZ_LIST, GEONAMES_CZ, GEONAMES_SK, GEONAMES_SK_EARLIER, SK_MUNICIPALITIES,
                        SK_PARTS, SK_SEVERAL_CODES, SK_STREETS)
 
-# Czech Post: one row per part of a municipality and code.
+# Czech Post: one row per part of a municipality and code.  A part that
+# the list names with its other name after "t." ("též", also called) keeps
+# its first name in `part`, the other in `also_called`.
 CzechPart = namedtuple("CzechPart", "line part_id part code municipality_id municipality "
-                                    "district town_district praha_district")
+                                    "district town_district praha_district also_called",
+                       defaults=("",))
 # Slovak Post's municipalities (and some parts, "Municipality - Part").  A
 # row without a code refers elsewhere (`refers`, and for another place the
 # operator's words in `refers_to`); "Riečka, ulica Nevoľné" gives its code
@@ -38,6 +41,8 @@ SK_REFERRALS = (("Pozri zoz.ulíc", Referral.STREET_LIST),
                 ("Pozri ", Referral.ANOTHER_MUNICIPALITY))
 # The Czech list's town district column for a town that is not divided.
 NOT_DIVIDED = re.compile(r".+ \(nečleněn[áéý] (město|část města)\)")
+# A part's name with its other name: "Dolní Ples t. Vodní Ples".
+ALSO_CALLED = re.compile(r"(.+) t\. (.+)")
 # Slovak Post's municipalities with several codes.
 # `houses`: the house numbers that alone have the code ("659", "107 - 110"),
 # or None where the code serves the rest of the municipality or no numbers
@@ -112,9 +117,13 @@ def csv_records(path, record, columns, optional=(), skip_lines=0):
 def read_czech_list(path):
     """The town district is empty where the list says the town is not
     divided ("Liberec (nečleněné město)"); any other remark in parentheses
-    there stops the tool."""
+    there stops the tool.  A part's other name after "t." goes to
+    `also_called`."""
     records = csv_records(path, CzechPart, CZ_COLUMNS)
     for i, record in enumerate(records):
+        also = ALSO_CALLED.fullmatch(record.part.strip())
+        if also:
+            record = records[i] = record._replace(part=also.group(1), also_called=also.group(2))
         if NOT_DIVIDED.fullmatch(record.town_district.strip()):
             records[i] = record._replace(town_district="")
         elif "(" in record.town_district:

@@ -9,7 +9,8 @@ import re
 
 from . import changes, checks, crosscheck
 from . import reviewed, use
-from .catalogue import CATALOGUE, GEONAMES_SK, GEONAMES_SK_EARLIER, SK_PARTS, by_role, state_in_english
+from .catalogue import (CATALOGUE, CZ_LIST, GEONAMES_SK, GEONAMES_SK_EARLIER, SK_PARTS, by_role,
+                        state_in_english)
 from .coverage import coverage_of_lists, places_with_codes_from, reviewed_bratislava_quarters
 from .crosscheck import PairKind
 from .figures import place_texts, sharing, table_counts
@@ -255,6 +256,16 @@ def apart_section(build):
                "district, whole or after \"%s\", where the district's row would read as another "
                "place or cut the part (\"Hlinsko (%s Chlum)\", not \"Hlinsko (Chlum, "
                "Chrudim)\")." % ((tool_word("part", "CZ"),) * 2))
+    out.append("- A code row whose first part would stand cut names another part of the code "
+               "that stands whole, the town's name giving way beyond the words a person types "
+               "(\"Albrechtice nad V. (Údraž)\", not \"Albrechtice nad V. (Jehn.)\"); it is "
+               "found by the part's name.")
+    out.append("- Code rows of a place that would read alike, though their codes serve "
+               "different parts, name first a part that only their code serves (\"Karlovy Vary "
+               "(%s Sedlec)\" 36010 beside \"Karlovy Vary (Rybáře)\" 36005)." % tool_word("part", "CZ"))
+    out.append("- A Czech town with no part of its own name has for its own the part named by "
+               "its name without the first word (\"Velké Petrovice\" 54954, the code of "
+               "Petrovice).")
     out.append("- A municipality in parentheses stands in full or in its one short form, the "
                "same in every row (\"Bělá n. Radb.\"), else by its district where no namesake "
                "shares it (\"Krašovice (Příbram)\").")
@@ -421,6 +432,13 @@ def left_out_section(build):
     out.append("")
     for source, name, how in sorted(set(build.findings.notes), key=lambda note: [natural(part) for part in note]):
         out.append("- %s: \"%s\" %s" % (source, name, how))
+    out.append("")
+    also = sorted({(r.part, r.also_called, r.municipality) for r in build.lists[CZ_LIST]
+                   if r.also_called})
+    out.append("Parts that Czech Post names with their other name after \"t.\" (\"též\"), "
+               "read by their first: %s." % ", ".join(
+                   '"%s t. %s" (%s) as "%s"' % (part, other, town, part)
+                   for part, other, town in also))
     out.append("")
     normalised = sorted(set(build.findings.normalised))
     out.append("Names brought to the table's form (no blank beside a hyphen, a blank after an "

@@ -96,15 +96,26 @@ def newer_street_codes_of_parts(sk, places, findings):
 def centre_codes(town):
     """The codes of a Czech town's centre stand on its bare row: the part
     that bears the town's name, else its part "I", "-Staré Město",
-    "-Vnitřní Město", "-centrum" or "-Město" ("Pardubice-Staré Město")."""
+    "-Vnitřní Město", "-centrum" or "-Město" ("Pardubice-Staré Město"), else
+    the part named by the town's name without its first word ("Petrovice" of
+    Velké Petrovice)."""
     pattern = re.escape(town.name) + r"( I(-.+)?|-Staré Město|-Vnitřní Město|-centrum|-[Mm]ěsto)"
     named_centre = TOWN_CENTRES.get(town.name)
     centres = [name for name in sorted(town.parts)
-               if re.fullmatch(pattern, name) or named_centre == name]
+               if re.fullmatch(pattern, name) or named_centre == name] \
+        or [name for name in sorted(town.parts) if name == without_first_word(town.name)]
     if town.own or not centres:
         return
     town.centre = centres[0]
     town.own |= town.parts[centres[0]]
+
+
+def without_first_word(name):
+    """A name of two words or more without its first ("Velké Petrovice" to
+    "Petrovice"); None for one word, and for a name joined of two ("Podhorní
+    Újezd a Vojice"), whose last words are another place."""
+    words = name.split(" ")
+    return " ".join(words[1:]) if len(words) > 1 and "a" not in words else None
 
 
 # ---- Street towns and numbered post offices ---------------------------------

@@ -274,6 +274,33 @@ def shorten_recognisably(name, qualifier):
     return (best[1], best[2]) if best else (None, None)
 
 
+def shorten_with_its_first_part_whole(name, qualifier):
+    """The text of a code row whose first part stands whole, or with words
+    before its last in the table's short forms ("Dol. Lhota"): the name
+    before the parentheses gives way instead, beyond the words a person
+    types, to the table's forms, a syllable and then initials.  Returns
+    (text, qualifier form), (None, None) where nothing fits so."""
+    first = qualifier[1][0]
+    forms = [form for form in qualifier_forms(qualifier, customary_only=True)
+             if in_customary_form(re.split(r", |,", form)[0], first, last_whole=True)]
+    for stage, shorter in name_forms(name):
+        if stage == 4:
+            break
+        for form in forms:
+            if len(compose(shorter, form)) <= MAX_VISIBLE:
+                return compose(shorter, form), form
+    return None, None
+
+
+def in_customary_form(shown, name, last_whole=False):
+    """True where `shown` is `name` with each word whole or in the reviewed
+    table's short form (with `last_whole`, the last word whole)."""
+    words, wholes = shown.split(" "), name.split(" ")
+    return len(words) == len(wholes) \
+        and all(w == whole or WORD_SHORT.get(whole) == w for w, whole in zip(words, wholes)) \
+        and (not last_whole or words[-1] == wholes[-1])
+
+
 def name_forms(name):
     """(stage, form) of a name from the full one to the shortest: its words
     beyond the typed beginning in customary short forms, then cut further,

@@ -32,7 +32,8 @@ from .names import fold_name
 from .record import MAX_VISIBLE
 from .order import collation_key
 from .reviewed import DISTRICT_SHORT, SPLIT_CITIES, tool_word
-from .shortening import (compose, qualifier_forms, readable_part, shorten, shorten_recognisably)
+from .shortening import (compose, in_customary_form, qualifier_forms, readable_part, shorten,
+                         shorten_recognisably, shorten_with_its_first_part_whole)
 
 
 def fold(text):
@@ -308,6 +309,7 @@ def make_rows(places, bare, clashing):
     misleading = misleading_names(places)
     shared = parts_of_namesakes(places)
     for place in places:
+        made = []
         for code, served in rows_by_code(place, served_order):
             row = row_text(place, code, served, bare, clashing)
             if row is not None and reads_the_wrong_way(row, misleading):
@@ -320,20 +322,61 @@ def make_rows(places, bare, clashing):
                 if whole is not None:
                     whole_name.add((place.key, code))
                 row = better or whole or row
+            if row is not None and first_part_cut(row):
+                row = a_part_standing_whole(row, bare, clashing, misleading) or row
             if row is None:
                 problems.append("too long even shortened: %s %s" % (place.name, code))
                 continue
+            made.append(row)
+        for row in told_apart_by_a_part_of_their_own(made, bare, clashing, misleading):
             if row.text != row.uncut:
                 shortened[place.key] = True
             rows.append(row)
     return rows, problems, shortened, whole_name
 
 
-def row_text(place, code, served, bare, clashing, part_word=None, district=True):
+def told_apart_by_a_part_of_their_own(rows, bare, clashing, misleading):
+    """A place's code rows that would read alike though their codes serve
+    different parts ("Karlovy Vary (Rybáře)" for 36005, Rybáře, and for
+    36010, Rybáře and Sedlec) each name first, where one fits, a part that
+    no other code of the place serves ("Karlovy Vary (část Sedlec)")."""
+    by_text = {}
+    for row in rows:
+        by_text.setdefault(row.text, []).append(row)
+    result = []
+    for row in rows:
+        alike = by_text[row.text]
+        if len(alike) > 1 and row.served and len({other.served for other in alike}) > 1:
+            texts = {other.text for other in rows}
+            row = a_part_of_its_own_first(row, texts, bare, clashing, misleading) or row
+        result.append(row)
+    return result
+
+
+def a_part_of_its_own_first(row, texts, bare, clashing, misleading):
+    """The row naming first a part that only its code serves, plainly or
+    after "část" where the part reads as another place; None where no such
+    part fits or its text is taken."""
+    place = row.place
+    for part in row.served:
+        if place.parts.get(part) != {row.code}:
+            continue
+        ordered = (part,) + tuple(p for p in row.served if p != part)
+        word = tool_word("part", place.country) \
+            if reads_as_another_place(place, part, misleading) else None
+        other = row_text(place, row.code, ordered, bare, clashing, part_word=word)
+        if other is not None and other.text not in texts and shows_its_first_part_whole(other):
+            return other
+    return None
+
+
+def row_text(place, code, served, bare, clashing, part_word=None, district=True,
+             part_whole=False):
     """The row of a place and code: its text within 27 characters and what
     the text shows; None where nothing fits.  `part_word` ("část") stands
     before the first part named; without `district`, the parts alone tell
-    the place apart."""
+    the place apart; with `part_whole`, the first part stands whole and the
+    place's name gives way instead."""
     name, qualifier = bare[place.key] if served is None else \
         with_parts(place, bare[place.key], served, place.key in clashing)
     if not district and qualifier is not None and qualifier[0] == "parts":
@@ -341,11 +384,14 @@ def row_text(place, code, served, bare, clashing, part_word=None, district=True)
     if part_word is not None:
         qualifier = ("parts", ("%s %s" % (part_word, qualifier[1][0]),) + qualifier[1][1:],
                      qualifier[2])
-    text, form = shorten(name, qualifier)
+    if part_whole:
+        text, form = shorten_with_its_first_part_whole(name, qualifier)
+    else:
+        text, form = shorten(name, qualifier)
     without_district = not district and served is not None and place.key not in clashing \
         and with_parts(place, bare[place.key], served, False)[1][2] is not None
-    if served is not None and qualifier[2] is not None and place.key not in clashing \
-            and shorten_recognisably(name, qualifier)[0] is None:
+    if not part_whole and served is not None and qualifier[2] is not None \
+            and place.key not in clashing and shorten_recognisably(name, qualifier)[0] is None:
         # The name, a part and the district do not fit together: the
         # part tells the place apart, as far as 27 characters allow.
         qualifier = ("parts", qualifier[1], None)
@@ -377,6 +423,42 @@ def shows_its_first_part_whole(row):
     if piece.startswith(word):
         piece = piece[len(word):]
     return readable_part(piece, first)
+
+
+def first_part_cut(row):
+    """True where the first part a code row names stands cut further than
+    the reviewed table's short forms ("Albrechtice nad V. (Jehn.)")."""
+    if not row.served or row.form is None:
+        return False
+    piece = re.split(r", |,", row.form)[0]
+    word = tool_word("part", row.place.country) + " "
+    if piece.startswith(word):
+        piece = piece[len(word):]
+    return not in_customary_form(piece, part_within(row.served[0], row.place.name))
+
+
+def a_part_standing_whole(row, bare, clashing, misleading):
+    """A code row whose first part is cut names instead a part of the code
+    that stands whole, the place's name giving way beyond the words a person
+    types:
+    "Albrechtice nad V. (Údraž)" for "Albrechtice nad V. (Jehn.)".  Of the
+    parts that fit, the one that leaves most of the name; none that reads
+    as another place, and none that another code also serves.  None where
+    no part fits whole."""
+    place, code, served = row.place, row.code, row.served
+    best = None
+    for part in served:
+        if reads_as_another_place(place, part, misleading):
+            continue
+        if part != served[0] and place.parts.get(part, {code}) != {code}:
+            continue    # its other codes' rows would read alike
+        ordered = (part,) + tuple(p for p in served if p != part)
+        other = row_text(place, code, ordered, bare, clashing, part_whole=True)
+        if other is None or reads_the_wrong_way(other, misleading):
+            continue
+        if best is None or len(other.text.split(" (")[0]) > len(best.text.split(" (")[0]):
+            best = other
+    return best
 
 
 def stands_as_before(other, row):
