@@ -440,11 +440,10 @@ def first_part_cut(row):
 def a_part_standing_whole(row, bare, clashing, misleading):
     """A code row whose first part is cut names instead a part of the code
     that stands whole, the place's name giving way beyond the words a person
-    types:
-    "Albrechtice nad V. (Údraž)" for "Albrechtice nad V. (Jehn.)".  Of the
-    parts that fit, the one that leaves most of the name; none that reads
-    as another place, and none that another code also serves.  None where
-    no part fits whole."""
+    types: "Albrechtice nad V. (Údraž)" for "Albrechtice nad V. (Jehn.)".
+    Of the parts that fit, the one that leaves most of the name; none that
+    reads as another place, and none that another code also serves.  None
+    where no part fits whole."""
     place, code, served = row.place, row.code, row.served
     best = None
     for part in served:
