@@ -58,6 +58,11 @@ def words_from_the_end(text, keep_first, customary_only=False, recognisable=Fals
     phases = ["customary"] if customary_only else \
         ["customary", "long syllable"] if recognisable else \
         ["customary", "syllable", "onset", "initial"]
+    yield from through_phases(text, keep_first, phases)
+
+
+def through_phases(text, keep_first, phases):
+    """Yields the text as its words give way in each phase in turn."""
     for phase in phases:
         for form in give_way(text, keep_first, phase):
             text = form
@@ -122,10 +127,7 @@ def name_short_form(name):
 def last_resort_forms(text):
     """A text's words cut to their first sounds, then to initials: only
     where no other form fits."""
-    for phase in ("onset", "initial"):
-        for form in give_way(text, False, phase):
-            text = form
-            yield text
+    return through_phases(text, False, ("onset", "initial"))
 
 
 def district_form(district, short):

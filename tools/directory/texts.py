@@ -361,7 +361,7 @@ def a_part_of_its_own_first(row, texts, bare, clashing, misleading):
     for part in row.served:
         if place.parts.get(part) != {row.code}:
             continue
-        ordered = (part,) + tuple(p for p in row.served if p != part)
+        ordered = with_first(row.served, part)
         word = tool_word("part", place.country) \
             if reads_as_another_place(place, part, misleading) else None
         other = row_text(place, row.code, ordered, bare, clashing, part_word=word)
@@ -417,12 +417,7 @@ def shows_its_first_part_whole(row):
     (whole, or in a customary or first-syllable short form): not a riddle."""
     if row.form is None:
         return False
-    first = part_within(row.served[0], row.place.name)
-    piece = row.form.split(", ")[0].split(",")[0]
-    word = tool_word("part", row.place.country) + " "
-    if piece.startswith(word):
-        piece = piece[len(word):]
-    return readable_part(piece, first)
+    return readable_part(first_piece(row), part_within(row.served[0], row.place.name))
 
 
 def first_part_cut(row):
@@ -430,11 +425,19 @@ def first_part_cut(row):
     the reviewed table's short forms ("Albrechtice nad V. (Jehn.)")."""
     if not row.served or row.form is None:
         return False
+    return not in_customary_form(first_piece(row), part_within(row.served[0], row.place.name))
+
+
+def first_piece(row):
+    """The first part as a code row's parentheses show it, without "část"."""
     piece = re.split(r", |,", row.form)[0]
     word = tool_word("part", row.place.country) + " "
-    if piece.startswith(word):
-        piece = piece[len(word):]
-    return not in_customary_form(piece, part_within(row.served[0], row.place.name))
+    return piece[len(word):] if piece.startswith(word) else piece
+
+
+def with_first(served, part):
+    """The parts a code serves with `part` named first."""
+    return (part,) + tuple(p for p in served if p != part)
 
 
 def a_part_standing_whole(row, bare, clashing, misleading):
@@ -451,7 +454,7 @@ def a_part_standing_whole(row, bare, clashing, misleading):
             continue
         if part != served[0] and place.parts.get(part, {code}) != {code}:
             continue    # its other codes' rows would read alike
-        ordered = (part,) + tuple(p for p in served if p != part)
+        ordered = with_first(served, part)
         other = row_text(place, code, ordered, bare, clashing, part_whole=True)
         if other is None or reads_the_wrong_way(other, misleading):
             continue
@@ -473,7 +476,7 @@ def a_part_that_fits_whole(row, bare, clashing, misleading):
     the name and the district standing as before; None where none does."""
     place, code, served = row.place, row.code, row.served
     for part in served[1:]:
-        other = row_text(place, code, (part,) + tuple(p for p in served if p != part),
+        other = row_text(place, code, with_first(served, part),
                          bare, clashing)
         if other is not None and shows_its_first_part_whole(other) \
                 and stands_as_before(other, row) and not reads_the_wrong_way(other, misleading):
@@ -553,7 +556,7 @@ def read_without_the_district(row, bare, clashing, misleading, shared):
     for part in served:
         if reads_as_another_place(place, part, misleading):
             continue
-        ordered = (part,) + tuple(p for p in served if p != part)
+        ordered = with_first(served, part)
         other = row_text(place, code, ordered, bare, clashing, district=False)
         if told_apart(part) and whole_and_plain(other, part_within(part, place.name)):
             return other
