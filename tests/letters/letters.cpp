@@ -102,6 +102,16 @@ static int FirstBeginningWith(const std::vector<std::wstring>& items, const std:
     return -1;
 }
 
+// The order follows the user's locale, not Czech rules: under this one the
+// names that begin with "Ch" stand among the C names, before the first D name
+// (under Czech they follow every H name).
+static void CheckOrder(const std::vector<std::wstring>& places)
+{
+    int ch = FirstBeginningWith(places, L"Ch"), d = FirstBeginningWith(places, L"D");
+    DriverCheck(ch >= 0 && d >= 0 && ch < d, "place list: \"Ch\" names among the C names, before the D names",
+                "first Ch name at " + std::to_string(ch) + ", first D name at " + std::to_string(d));
+}
+
 // Typed names with letters that Windows-1252 lacks (Ľ, ľ, Ř, Ž) or reads as
 // other letters: each brings an item that begins with it to the top.
 static void CheckTyping(const DriverProcess& process, const std::vector<std::wstring>& places)
@@ -190,6 +200,7 @@ int main(int argc, char** argv)
         return DriverSummary();
     std::vector<std::wstring> shown[2];
     CheckLists(process, shown);
+    CheckOrder(shown[DRIVER_PLACE]);
     CheckLabels(process);
     CheckTyping(process, shown[DRIVER_PLACE]);
     CheckBoxes(process);
