@@ -58,9 +58,11 @@ PREVIOUS_COMMIT = "0" * 40      # never read: every run is given its previous ta
 
 def entry(role, **changes):
     """The made-up catalogue entry of a list, with the fields `changes` gives."""
+    number = ROLES.index(role) + 1      # the read-me wraps its lines at hyphens too
     made = SourceList(role=role, file=FILE_OF[role], what="the made-up list %s" % role,
-                      what_cs="smyšlený seznam %s" % role, operator="Publisher of %s" % role,
-                      origin="made up for the tests", state=STATES[role], sha256="0" * 64)
+                      what_cs="smyšlený seznam číslo %d" % number,
+                      operator="Vydavatel číslo %d" % number, origin="made up for the tests",
+                      state=STATES[role], sha256="0" * 64)
     return made._replace(**changes)
 
 
@@ -236,3 +238,29 @@ def texts_of(rows, code):
 
 def codes_of(rows, text):
     return sorted(c for c, t in rows if t == text)
+
+
+def by_list(lines):
+    """{role: line} of lines that stand one a list in the catalogue's order."""
+    if len(lines) != len(ROLES):
+        raise AssertionError("%d lines for %d lists: %s" % (len(lines), len(ROLES), lines))
+    return dict(zip(ROLES, lines))
+
+
+def report_lists(report):
+    """{role: its whole row} of the report's table of the lists."""
+    section = report.split("\n## The lists\n", 1)[1].split("\n## ", 1)[0]
+    return by_list([line for line in section.splitlines() if line.startswith("| ")][1:])
+
+
+def readme_sources(text):
+    """{role: its whole item} of the read-me's list of sources, each item
+    joined from the lines it wraps onto."""
+    section = text.split("Zdroje dat\r\n----------\r\n", 1)[1].split("\r\n\r\n", 1)[0]
+    items = []
+    for line in section.split("\r\n"):
+        if line.startswith("- ") or not items:
+            items.append(line)
+        else:
+            items[-1] += " " + line.strip()
+    return by_list(items)
