@@ -22,27 +22,24 @@ from make_readme import readme
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPOSITORY = os.path.dirname(os.path.dirname(HERE))
 
-# The made-up catalogue's states as a person reads them: (English, Czech).
+# Each list's state in a made-up catalogue, and how a person reads it:
+# (state, English, Czech).
 IN_WORDS = {
-    CZ_LIST: ("October %d" % (YEAR + 3), "říjen %d" % (YEAR + 3)),
-    SK_MUNICIPALITIES: ("%d" % YEAR, "roku %d" % YEAR),
-    SK_SEVERAL_CODES: ("%d" % YEAR, "roku %d" % YEAR),
-    SK_PARTS: ("%d" % YEAR, "roku %d" % YEAR),
-    SK_STREETS: ("May %d" % (YEAR + 2), "květen %d" % (YEAR + 2)),
-    GEONAMES_CZ: ("June %d" % (YEAR + 2), "červen %d" % (YEAR + 2)),
-    GEONAMES_SK: ("June %d" % (YEAR + 2), "červen %d" % (YEAR + 2)),
-    GEONAMES_SK_EARLIER: ("%d" % YEAR, "roku %d" % YEAR),
+    CZ_LIST: (state(3, 10), "October %d" % (YEAR + 3), "říjen %d" % (YEAR + 3)),
+    SK_MUNICIPALITIES: (state(0), "%d" % YEAR, "roku %d" % YEAR),
+    SK_SEVERAL_CODES: (state(0, 1), "January %d" % YEAR, "leden %d" % YEAR),
+    SK_PARTS: (state(1), "%d" % (YEAR + 1), "roku %d" % (YEAR + 1)),
+    SK_STREETS: (state(2, 5), "May %d" % (YEAR + 2), "květen %d" % (YEAR + 2)),
+    GEONAMES_CZ: (state(2, 6), "June %d" % (YEAR + 2), "červen %d" % (YEAR + 2)),
+    GEONAMES_SK: (state(2, 12), "December %d" % (YEAR + 2), "prosinec %d" % (YEAR + 2)),
+    GEONAMES_SK_EARLIER: (state(0, 9), "September %d" % YEAR, "září %d" % YEAR),
 }
+IN_WORDS_CATALOGUE = catalogue({role: {"state": given} for role, (given, _, _) in IN_WORDS.items()})
 
 
 class States(unittest.TestCase):
     def test_a_state_reads_as_a_month_and_year_in_either_language(self):
-        cases = [(state(0, 1), "January %d" % YEAR, "leden %d" % YEAR),
-                 (state(1, 3), "March %d" % (YEAR + 1), "březen %d" % (YEAR + 1)),
-                 (state(2, 9), "September %d" % (YEAR + 2), "září %d" % (YEAR + 2)),
-                 (state(3, 12), "December %d" % (YEAR + 3), "prosinec %d" % (YEAR + 3)),
-                 (state(4), "%d" % (YEAR + 4), "roku %d" % (YEAR + 4))]
-        for given, english, czech in cases:
+        for given, english, czech in IN_WORDS.values():
             with self.subTest(state=given):
                 self.assertEqual((state_in_english(given), state_in_czech(given)), (english, czech))
 
@@ -114,24 +111,24 @@ class WhereAPersonReadsTheStates(unittest.TestCase):
                          "run tools/make_directory.py: it writes the README's table of lists")
         # Written anew from another catalogue: each list's whole line.
         begin, end = README_LISTS
-        table = with_readme_table(readme, catalogue()).split(begin)[1].split(end)[0]
+        table = with_readme_table(readme, IN_WORDS_CATALOGUE).split(begin)[1].split(end)[0]
         got = by_list(table.splitlines()[2:])
         for role in ROLES:
             with self.subTest(role):
                 made = entry(role)
                 self.assertEqual(got[role], "| %s | %s | %s |" % (made.what, made.operator,
-                                                                  IN_WORDS[role][0]))
+                                                                  IN_WORDS[role][1]))
 
     def test_the_package_read_me_names_each_list_with_its_state(self):
         with open(os.path.join(REPOSITORY, "docs", "CTIMNE.txt"), encoding="utf-8-sig",
                   newline="") as handle:
-            text = readme(handle.read(), catalogue())
+            text = readme(handle.read(), IN_WORDS_CATALOGUE)
         got = readme_sources(text)
         for role in ROLES:
             with self.subTest(role):
                 made = entry(role)
                 self.assertEqual(got[role], "- %s: %s (stav %s)." % (made.operator, made.what_cs,
-                                                                    IN_WORDS[role][1]))
+                                                                    IN_WORDS[role][2]))
         self.assertNotIn("@SEZNAMY@", text)
         self.assertEqual(text.count("\n"), text.count("\r\n"), "Windows line ends throughout")
 

@@ -241,7 +241,7 @@ def codes_of(rows, text):
 
 
 def by_list(lines):
-    """{role: line} of lines that stand one a list in the catalogue's order."""
+    """{role: line} of lines that stand one line a list, in the catalogue's order."""
     if len(lines) != len(ROLES):
         raise AssertionError("%d lines for %d lists: %s" % (len(lines), len(ROLES), lines))
     return dict(zip(ROLES, lines))
