@@ -86,7 +86,7 @@ DISPLAY=${display[lane32]} bash cmake/run-wine.sh build/win32 cmd /c exit
 # A display that died after its lane's last test fails the run here.
 export ORVENDA_LANES=$lanes
 rc=0
-ctest --test-dir build/host --resource-spec-file tests/lanes.json \
+ctest --test-dir build/host --resource-spec-file "$PWD/tests/lanes.json" \
       --output-on-failure -j "$jobs" "$@" || rc=$?
 while read -r lane shown pid folder; do
     [ -n "$lane" ] || continue
