@@ -20,9 +20,10 @@ orvenda_xvfb_serves() {  # N PID
 }
 
 # The first free display from :90 on gets an Xvfb, its output going to LOG
-# (default none); one that another run takes at the same moment is skipped.
-# The display is taken only once its lock holds this Xvfb's pid. An Xvfb
-# that does not come up is an error.
+# (default none); one that another run takes at the same moment is skipped
+# (its Xvfb ends, finding the display's lock another's). The display is taken
+# once its socket is there and its lock holds this Xvfb's pid. An Xvfb that
+# does not come up is an error.
 orvenda_start_xvfb() {  # [LOG]
     local log=${1:-/dev/null} n pid
     for n in $(seq 90 140); do
@@ -30,22 +31,18 @@ orvenda_start_xvfb() {  # [LOG]
         Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$log" 2>&1 &
         pid=$!
         for _ in $(seq 300); do
-            if [ -e "/tmp/.X11-unix/X$n" ]; then
-                if orvenda_xvfb_serves "$n" "$pid"; then
-                    export DISPLAY=":$n"; ORVENDA_XVFB_PID=$pid
-                    return 0
-                fi
-                break   # the socket is another server's
+            if orvenda_xvfb_serves "$n" "$pid"; then
+                export DISPLAY=":$n"; ORVENDA_XVFB_PID=$pid
+                return 0
             fi
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
         done
-        if ! [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$pid" 2>/dev/null; then
+        if kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null || true
             echo "xvfb: Xvfb on :$n did not come up within 30 s (its output: $log)" >&2
             return 1
         fi
-        kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
         if [ ! -e "/tmp/.X$n-lock" ]; then
             echo "xvfb: Xvfb on :$n ended at once (is Xvfb installed? run cmake/install-deps.sh;" \
