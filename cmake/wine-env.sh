@@ -184,7 +184,7 @@ orvenda_leave() {
 # every run is a test that ctest gave the lane of its folder, and the lane's
 # display must still be its own Xvfb's; anything else stops the run at once.
 # Folders are compared as the file system resolves them.
-ORVENDA_LANE_DISPLAY= ORVENDA_LANE_XVFB= ORVENDA_LANE_FOLDER=
+ORVENDA_LANE_DISPLAY='' ORVENDA_LANE_XVFB='' ORVENDA_LANE_FOLDER=''
 # Whether the lane's display is lost, saying how: its Xvfb died, or the
 # display is not that Xvfb's.
 orvenda_lane_display_lost() {
