@@ -17,9 +17,9 @@ from typing import Callable, Optional
 from .catalogue import SK_STREETS, older_than
 from .model import Kind
 from .names import clean, five_digits, fold_name
-from .reviewed import DISTRICT_SHORT, SPLIT_CITIES, TOOL_WORDS, WORD_SHORT
+from .reviewed import DISTRICT_SHORT, SPLIT_CITIES, TOOL_WORDS, TOWN_CENTRES, WORD_SHORT
 from .record import MAX_VISIBLE
-from .settle import HANDFUL_OF_STREETS
+from .settle import HANDFUL_OF_STREETS, MAIN_CODE_SHARE
 from .shortening import TYPED_PREFIX
 
 
@@ -34,17 +34,88 @@ def typed(name):
     return name[:TYPED_PREFIX].casefold()
 
 
-def row_codes_of_place(row):
+# ---- What the lists say of a town, read here on their own ------------------
+# Settling decides the same facts for the rows; a check reads them from the
+# lists again, so that a wrong decision shows.
+
+def street_counts_of_the_list(build):
+    """How many streets of each town the street list gives each code:
+    {town: {code: streets}}, read from the list itself."""
+    counts = {}
+    for street in build.lists[SK_STREETS]:
+        code = five_digits(street.code)
+        if code:
+            town = counts.setdefault(clean(street.town), {})
+            town[code] = town.get(code, 0) + 1
+    return counts
+
+
+def goes_by_street(place):
+    """A Slovak town whose codes go by street, or a city that stands by
+    borough."""
+    return place.kind is Kind.MUNICIPALITY and place.country == "SK" and (
+        place.street_town or place.name in SPLIT_CITIES)
+
+
+def main_code_of_the_list(place, counts):
+    """The code that most of a street town's streets use (the lower code of
+    a tie); none for a city that stands by borough where that code serves
+    fewer than one street in MAIN_CODE_SHARE."""
+    town = {code: n for code, n in counts.get(place.name, {}).items() if code in place.codes}
+    if not goes_by_street(place) or not town:
+        return None
+    main = min(town, key=lambda code: (-town[code], code))
+    if place.name in SPLIT_CITIES and town[main] * MAIN_CODE_SHARE < sum(town.values()):
+        return None
+    return main
+
+
+def centre_of_the_list(place):
+    """The part of a Czech town with no code of its own that is its centre:
+    the part of the town's name, its part "I", "-Staré Město", "-Vnitřní
+    Město", "-centrum" or "-Město", the reviewed table's centre, else the
+    part named by the town's name without its first word."""
+    if place.country != "CZ" or place.kind is not Kind.MUNICIPALITY \
+            or set(place.own_part) - set(place.house_codes):
+        return None
+    name = place.name
+    endings = ("-Staré Město", "-Vnitřní Město", "-centrum", "-Město", "-město")
+    for part in sorted(place.parts):
+        rest = part[len(name):] if part.startswith(name) else None
+        if rest is not None and (rest == " I" or rest.startswith(" I-") or rest in endings) \
+                or TOWN_CENTRES.get(name) == part:
+            return part
+    words = name.split(" ")
+    if len(words) > 1 and "a" not in words and " ".join(words[1:]) in place.parts:
+        return " ".join(words[1:])
+    return None
+
+
+def bare_codes_of_the_list(place, counts):
+    """The codes that the lists give a place itself, for its bare row: its
+    own part's (save codes of certain houses), a Czech town's centre's, a
+    street town's main code and the codes no part has by name (a city that
+    stands by borough, its main code alone); where the lists give it none
+    of its own, every code it has."""
+    own = set(place.own_part) - set(place.house_codes)
+    centre = centre_of_the_list(place)
+    if centre is not None:
+        own |= set(place.parts[centre])
+    if goes_by_street(place):
+        main = main_code_of_the_list(place, counts)
+        own = set() if place.name in SPLIT_CITIES else set(place.codes) - place.part_codes()
+        own |= {main} if main else set()
+    return own or set(place.codes)
+
+
+def row_codes_of_place(row, counts):
     """The codes that the lists give to what the row names: each part in its
-    parentheses, or the place itself (a town's own part, where the town
-    stands in one row per code)."""
+    parentheses, or on a bare row the place itself."""
     place = row.place
     if row.served:
         shown = row.shown or row.served
         return set.intersection(*[set(place.parts.get(part, ())) for part in shown])
-    if place.parts and place.own:
-        return set(place.own)
-    return set(place.codes)
+    return bare_codes_of_the_list(place, counts)
 
 
 # ---- How a person reads it ------------------------------------------------
@@ -55,13 +126,14 @@ def texts_with_codes_of_several_places(build):
     by_text = {}
     for row in build.rows:
         by_text.setdefault(row.text, []).append(row)
+    counts = street_counts_of_the_list(build)
     broken = []
     for text, same in sorted(by_text.items()):
         codes = {row.code for row in same}
         if len(codes) < 2:
             continue
         keys = {row.place.key for row in same}
-        if len(keys) == 1 and all(codes <= row_codes_of_place(row) for row in same):
+        if len(keys) == 1 and all(codes <= row_codes_of_place(row, counts) for row in same):
             continue
         broken.append((text, sorted(codes)))
     return broken
@@ -70,15 +142,17 @@ def texts_with_codes_of_several_places(build):
 def rows_with_code_of_another_place(build):
     """Rows whose code the lists do not give to the place that the row names:
     [(text, code)]."""
-    return [(row.text, row.code) for row in build.rows if row.code not in row_codes_of_place(row)]
+    counts = street_counts_of_the_list(build)
+    return [(row.text, row.code) for row in build.rows
+            if row.code not in row_codes_of_place(row, counts)]
 
 
 def official_names(build):
     """Every name that the lists give a place that stands in the table, with
-    all its codes."""
+    all its codes (a numbered quarter by its own name has its own check)."""
     names = {}
     for place in standing_places(build):
-        if not place.dropped and place.key not in build.given_way:
+        if not place.dropped and place.kind is not Kind.NUMBERED_QUARTER:
             names.setdefault(place.name, set()).update(place.codes)
     return names
 
@@ -171,18 +245,6 @@ def bare_codes(rows):
     return codes
 
 
-def street_counts_of_the_list(build):
-    """How many streets of each town the street list gives each code:
-    {town: {code: streets}}, read from the list itself."""
-    counts = {}
-    for street in build.lists[SK_STREETS]:
-        code = five_digits(street.code)
-        if code:
-            town = counts.setdefault(clean(street.town), {})
-            town[code] = town.get(code, 0) + 1
-    return counts
-
-
 def towns_without_their_main_code_bare(build):
     """Towns whose bare row lacks the code a person writes for the town: a
     Slovak town whose codes go by street, the code most of its streets use
@@ -190,16 +252,18 @@ def towns_without_their_main_code_bare(build):
     [(town, what is missing)]"""
     missing = []
     bare_by_place = bare_codes(build.rows)
+    counts = street_counts_of_the_list(build)
     for place in standing_places(build):
         if place.kind is not Kind.MUNICIPALITY:
             continue
         bare = bare_by_place.get(place.key, set())
-        if place.street_counts is not None and not bare:
+        main, centre = main_code_of_the_list(place, counts), centre_of_the_list(place)
+        if goes_by_street(place) and not bare:
             missing.append((place.name, "no bare row"))
-        elif place.main_code and place.main_code not in bare:
-            missing.append((place.name, place.main_code))
-        elif place.centre:
-            lost = sorted(set(place.parts[place.centre]) - bare)
+        elif main and main not in bare:
+            missing.append((place.name, main))
+        elif centre:
+            lost = sorted(set(place.parts[centre]) - bare)
             if lost:
                 missing.append((place.name, ", ".join(lost)))
     return sorted(missing)
@@ -213,7 +277,7 @@ def bare_rows_with_codes_of_a_handful_of_streets(build):
     counts = street_counts_of_the_list(build)
     found = []
     for place in standing_places(build):
-        if place.street_counts is None or place.country != "SK":
+        if not goes_by_street(place):
             continue
         town = counts.get(place.name, {})
         commonest = max(town.values() or [0])
@@ -228,10 +292,16 @@ def centre_codes_under_outlying_parts(build):
     """Rows that name outlying parts of a town beside a code of its centre
     ("Pardubice (Hostovice)" 53002) or its main code ("Košice (Džungľa,
     Kavečany)" 04001): [(text, code)]."""
-    return sorted((row.text, row.code) for row in build.rows
-                  if row.served and (row.place.centre
-                                     and row.code in row.place.parts[row.place.centre]
-                                     or row.code == row.place.main_code))
+    counts = street_counts_of_the_list(build)
+    found = []
+    for row in build.rows:
+        if not row.served:
+            continue
+        centre = centre_of_the_list(row.place)
+        if centre and row.code in row.place.parts[centre] \
+                or row.code == main_code_of_the_list(row.place, counts):
+            found.append((row.text, row.code))
+    return sorted(found)
 
 
 NUMBERED_QUARTER = r"(.+) [IVXL]+-(.+)"
@@ -316,11 +386,27 @@ def code_rows_not_saying_which_municipality(build):
 
 
 def house_codes_on_bare_rows(build):
-    """Codes that the multi-code list gives certain houses and that stand on
-    the municipality's bare row as an equal choice: [(text, code)]."""
-    houses = {(key, code) for key, code, _ in build.findings.house_codes}
+    """Codes that the lists give certain houses of a place and that stand on
+    its bare row as an equal choice: [(text, code)]."""
     return sorted((row.text, row.code) for row in build.rows
-                  if not row.served and (row.place.key, row.code) in houses)
+                  if not row.served and row.code in row.place.house_codes)
+
+
+HOUSES_SAID = re.compile(r"\((.*[ ,])?(č\.|ul\.) ")
+
+
+def house_codes_standing_as_own(build):
+    """Rows with a code that the lists give certain houses of the place,
+    whose text neither says which houses ("Geča (č. 107-110)", "Dolné Hámre
+    (niektoré č.)") nor names a part that the code serves: the code reads as
+    the place's own.  [(text, code)]"""
+    found = []
+    for row in build.rows:
+        if row.code not in row.place.house_codes or HOUSES_SAID.search(row.text):
+            continue
+        if not any(row.code in row.place.parts.get(part, ()) for part in row.shown or ()):
+            found.append((row.text, row.code))
+    return sorted(found)
 
 
 def single_buildings_of_the_list(build):
@@ -396,11 +482,12 @@ def parentheses_read_as_another_place(build):
 def city_bare_codes_beside_the_main_one(build):
     """Codes on the bare row of a city that stands by borough other than its
     main code ("Košice" 04012): [(city, code)]."""
-    bare = bare_codes(build.rows)
+    bare, counts = bare_codes(build.rows), street_counts_of_the_list(build)
     return sorted((place.name, code) for place in standing_places(build)
                   if place.name in SPLIT_CITIES and place.country == "SK"
                   and place.kind is Kind.MUNICIPALITY
-                  for code in bare.get(place.key, ()) if code != place.main_code)
+                  for code in bare.get(place.key, ())
+                  if code != main_code_of_the_list(place, counts))
 
 
 def texts_differing_only_by_accents(build):
@@ -454,7 +541,8 @@ def what_a_code_serves(row):
     place = row.place
     if row.served:
         return frozenset(row.shown or row.served)
-    if row.code in place.own_part or place.centre and row.code in place.parts[place.centre]:
+    centre = centre_of_the_list(place)
+    if row.code in place.own_part or centre and row.code in place.parts[centre]:
         return frozenset([place.name])
     parts = frozenset(name for name, codes in place.parts.items() if row.code in codes)
     return parts or frozenset([place.name])
@@ -660,7 +748,7 @@ REGISTER = [
           "language (\"některá č.\" in a Slovak row)", words_of_the_other_language),
     Check("house_remarks", MEETS, "Codes of certain houses standing as the place's own (a house "
           "remark taken out of a name, a part's code for some of its houses)",
-          house_codes_on_bare_rows),
+          house_codes_standing_as_own),
     Check("city_main", MEETS, "Codes on the bare row of a city that stands by borough, other "
           "than its main code", city_bare_codes_beside_the_main_one),
     Check("reversed", MEETS, "Code rows whose parentheses read as another municipality or a "
