@@ -172,6 +172,29 @@ def names_not_reached_by_typing(build):
     return missed
 
 
+def czech_pairs_not_reached_by_typing(build):
+    """Czech (municipality, code) pairs that typing the municipality's name
+    as far as the field shows it (its first TYPED_PREFIX characters) does
+    not reach: no row of the code begins with it.  [(name, codes missed)]"""
+    texts_by_code = {}
+    for row in build.rows:
+        texts_by_code.setdefault(row.code, []).append(row.text.casefold())
+    missed = []
+    for place in standing_places(build):
+        if place.country != "CZ" or place.kind is not Kind.MUNICIPALITY:
+            continue
+        lost = sorted(code for code in place.codes
+                      if not any(text.startswith(typed(place.name))
+                                 for text in texts_by_code.get(code, ())))
+        if lost:
+            missed.append((place.name, lost))
+    return sorted(missed)
+
+
+def pairs_not_reached(build):
+    return sum(len(codes) for _, codes in czech_pairs_not_reached_by_typing(build))
+
+
 def municipalities_without_their_plain_name(build):
     """Municipalities whose name no other municipality bears, that stand
     only with a district or other qualifier: [name].  A row counts as plain
@@ -573,20 +596,30 @@ def texts_the_lists_do_not_split(build):
                   if len(set(codes)) > 1 and text not in alike)
 
 
-def municipalities_not_found_by_their_full_name(build):
-    """Municipalities whose name fits in MAX_VISIBLE characters that no row
-    beginning with the name carries a code of: [(name, district)]."""
+def not_found_by_their_full_name(build, kinds):
+    """Places of these kinds whose name fits in MAX_VISIBLE characters that
+    no row beginning with the name carries a code of: [(name, district)]."""
     codes_by_beginning = {}
     for row in build.rows:
         codes_by_beginning.setdefault(row.code, []).append(row.text)
     missed = []
     for place in standing_places(build):
-        if place.kind is not Kind.MUNICIPALITY or len(place.name) > MAX_VISIBLE:
+        if place.kind not in kinds or len(place.name) > MAX_VISIBLE:
             continue
         if not any(text == place.name or text.startswith(place.name + " (")
                    for code in place.codes for text in codes_by_beginning.get(code, ())):
             missed.append((place.name, place.district))
     return sorted(missed)
+
+
+def municipalities_not_found_by_their_full_name(build):
+    return not_found_by_their_full_name(build, (Kind.MUNICIPALITY,))
+
+
+def town_districts_not_found_by_their_full_name(build):
+    """Town districts ("Radvanice a Bartovice") and numbered quarters by
+    their own name: [(name, district)]."""
+    return not_found_by_their_full_name(build, (Kind.TOWN_DISTRICT, Kind.NUMBERED_QUARTER))
 
 
 def parts_read_as_a_municipality_of_their_district(build):
@@ -684,6 +717,119 @@ def places_in_parentheses_in_several_forms(build):
                   if len(shown - {name}) > 1)
 
 
+SEPARATOR = re.compile(r"[ -]")
+
+
+def head_of(row):
+    """A row's text before its parentheses: the name a person types."""
+    return row.text.split(" (")[0]
+
+
+def where_cut(head, name):
+    """Where a text first cuts a name that it shows shortened: the index in
+    the name of the first word cut or left off; None where the text is the
+    name whole or is not the name ("Kokonín" for Jablonec nad Nisou)."""
+    heads, names = SEPARATOR.split(head), SEPARATOR.split(name)
+    if head == name or len(heads) > len(names):
+        return None
+    at, first = 0, None
+    for piece, word in zip(heads, names):
+        if piece != word:
+            if not piece.endswith(".") or not (word.startswith(piece[:-1])
+                                               or WORD_SHORT.get(word) == piece):
+                return None
+            first = at if first is None else first
+        at += len(word) + 1
+    return at if first is None else first
+
+
+def typed_names_cut(build):
+    """Rows that cut a word of the name they begin with within what a person
+    types, its first TYPED_PREFIX characters ("Jablonec nad N. (Kokonín)"):
+    [(text, code)]."""
+    found = []
+    for row in build.rows:
+        at = where_cut(head_of(row), row.place.name)
+        if at is not None and at < min(TYPED_PREFIX, len(row.place.name)):
+            found.append((row.text, row.code))
+    return sorted(found)
+
+
+def names_in_several_forms(build):
+    """Places whose name begins rows shortened in more than one form
+    ("Albr. n. Vlt.", "Albrechtice nad V."): [(name, forms)]."""
+    forms = {}
+    for row in build.rows:
+        head = head_of(row)
+        if where_cut(head, row.place.name) is not None:
+            forms.setdefault(row.place.name, set()).add(head)
+    return sorted((name, sorted(shown)) for name, shown in forms.items() if len(shown) > 1)
+
+
+def riddles_whose_code_a_readable_row_carries(build):
+    """Rows with a riddle in their parentheses whose code a row without one
+    already brings up by the same typed name ("Moravská Ostrava a Př. (M.)"
+    70300 beside "Moravská Ostrava" 70300): [(text, code)]."""
+    riddles = set(riddles_in_parentheses(build))
+    readable = {}
+    for row in build.rows:
+        if (row.text, row.code) not in riddles:
+            readable.setdefault(row.code, []).append(row.text.casefold())
+    return sorted((row.text, row.code) for row in build.rows
+                  if (row.text, row.code) in riddles
+                  and any(text.startswith(typed(row.place.name))
+                          for text in readable.get(row.code, ())))
+
+
+def first_name_in_parentheses(row):
+    """The first name that a row's parentheses show, without the tool's word
+    before it; None for a row without parentheses."""
+    if not row.text.endswith(")") or " (" not in row.text:
+        return None
+    first = re.split(r", ?", row.text[row.text.index(" (") + 2:-1])[0]
+    for word in PART_WORDS:
+        if first.startswith(word + " "):
+            return None     # "Chlum (část Maršovice)" says what it is
+    return first
+
+
+def names_in_parentheses_read_as_another_place(build):
+    """Rows whose parentheses begin, as written, with the name of another
+    municipality of the place's district ("Trhová Kamenice (Hluboká)"), or
+    with a part cut to the name of a municipality of the country ("Jablonec
+    nad Nisou (Mšeno)") or to a stub of another district's name ("Lučany nad
+    Nisou (Jindř.)"); the place's own municipality and district, in full or
+    in their reviewed short form, are what they say.  [(text, code, name)]"""
+    municipalities, districts = {}, {}
+    for place in standing_places(build):
+        if place.kind is Kind.MUNICIPALITY:
+            municipalities.setdefault((place.country, fold_name(place.district)), set()).add(
+                fold_name(place.name))
+            municipalities.setdefault(place.country, set()).add(fold_name(place.name))
+        districts.setdefault(place.country, set()).add(place.district)
+    found = []
+    for row in build.rows:
+        place, first = row.place, first_name_in_parentheses(row)
+        if first is None or first in (place.municipality, place.district,
+                                      DISTRICT_SHORT.get(place.municipality),
+                                      DISTRICT_SHORT.get(place.district)):
+            continue
+        folded = fold_name(first)
+        if folded in (fold_name(place.name), fold_name(place.municipality),
+                      fold_name(place.district)):
+            continue
+        whole = any(fold_name(part) == folded for part in place.parts) \
+            or any(fold_name(part) == folded for part in row.served or ())
+        stub = first.endswith(".") and len(first) > 3 and first[:-1]
+        if folded in municipalities.get((place.country, fold_name(place.district)), ()) \
+                or not whole and (folded in municipalities[place.country] or stub and any(
+                    district != place.district and district.startswith(stub)
+                    or district.split(" ")[0] == first and district != place.district
+                    for district in districts[place.country])):
+            found.append((row.text, row.code, first))
+    return sorted(found)
+
+
 # ---- The register -------------------------------------------------------------
 
 READING, TOWNS, MEETS, APART = "How a person reads it", "Towns as a person looks them up", \
@@ -712,6 +858,11 @@ REGISTER = [
           "Official names (municipality, part, town district, borough, numbered district or "
           "post office) that, typed in full (the first %d characters of a longer one), do not "
           "bring up each of their codes" % TYPED_PREFIX, names_not_reached_by_typing),
+    Check("typed_pairs", READING, "Czech (municipality, code) pairs that typing the "
+          "municipality's name (its first %d characters) does not reach" % TYPED_PREFIX,
+          czech_pairs_not_reached_by_typing, pairs_not_reached,
+          listing="Czech municipalities whose name, typed as far as the field shows it, does "
+          "not reach these codes"),
     Check("plain", READING, "Municipalities of a name of their own that stand only with a "
           "qualifier", municipalities_without_their_plain_name),
     Check("forms", READING, "Most forms of one district in qualifiers",
@@ -736,6 +887,9 @@ REGISTER = [
           riddles_in_parentheses,
           listing="Parts that stay cut, since not even one part fits beside the town's name in "
           "%d characters" % MAX_VISIBLE),
+    Check("riddle_rows", TOWNS, "Rows with a riddle in parentheses whose code a readable row "
+          "of the same typed name carries", riddles_whose_code_a_readable_row_carries,
+          listing="Riddle rows whose code a readable row of the same typed name carries"),
     Check("which", TOWNS, "Code rows of a municipality whose name others bear, naming no "
           "district", code_rows_not_saying_which_municipality,
           listing="Code rows without their district, since the name, a part and the district "
@@ -755,6 +909,10 @@ REGISTER = [
           "district", parentheses_read_as_another_place,
           listing="Rows that still read as another place (neither another part nor \"část\" "
           "fits)"),
+    Check("read_as_another", MEETS, "Rows whose parentheses begin, as written, with another "
+          "municipality of the district or a cut that reads as another town",
+          names_in_parentheses_read_as_another_place,
+          listing="Rows whose parentheses read, as written, as another place"),
     Check("accents", MEETS, "Texts of one code that differ only by accents",
           texts_differing_only_by_accents,
           listing="Texts of one code that differ only by accents"),
@@ -772,6 +930,10 @@ REGISTER += [
           listing="Municipalities not found by their full name",
           reason="the name and its district's one short form need more than %d characters "
           "together" % MAX_VISIBLE),
+    Check("district_full_name", APART, "Town districts and numbered quarters whose name fits "
+          "in %d characters that no row beginning with the name brings up" % MAX_VISIBLE,
+          town_districts_not_found_by_their_full_name,
+          listing="Town districts and numbered quarters not found by their full name"),
     Check("district_namesake", APART, "Rows of a part that read as a municipality of the "
           "district they name", parts_read_as_a_municipality_of_their_district,
           listing="Rows of a part that read as a municipality of their district"),
@@ -785,6 +947,12 @@ REGISTER += [
     Check("own_cuts", APART, "Words of no customary form cut", words_cut_without_a_customary_form,
           listing="Words of no customary form, cut after their first syllable",
           reason="the text fits no other way; a shorter form only where that too does not fit"),
+    Check("typed_cut", APART, "Rows that cut a word within the first %d characters of the "
+          "name they begin with" % TYPED_PREFIX, typed_names_cut,
+          listing="Rows that cut a word of the name a person types"),
+    Check("name_forms", APART, "Places whose name begins rows in more than one short form",
+          names_in_several_forms, listing="Places whose name begins rows in more than one "
+          "short form"),
     Check("stub_words", APART, "Rows in which one stub stands for two words",
           stubs_for_two_words_in_a_row, listing="Rows in which one stub stands for two words"),
     Check("place_forms", APART, "Municipalities and districts in parentheses in more than one "
