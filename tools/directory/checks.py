@@ -118,6 +118,43 @@ def row_codes_of_place(row, counts):
     return bare_codes_of_the_list(place, counts)
 
 
+# ---- What a row's text shows ------------------------------------------------
+
+def inside_parentheses(row):
+    """What a row's final parentheses hold; None for a row without them."""
+    if not row.text.endswith(")") or " (" not in row.text:
+        return None
+    return row.text[row.text.index(" (") + 2:-1]
+
+
+def reads_as(piece, name):
+    """A piece of a text stands for a name: the name whole, its form of the
+    reviewed table, or its words cut or left off from the end."""
+    return piece == name or DISTRICT_SHORT.get(name) == piece or where_cut(piece, name) is not None
+
+
+def district_shown(row):
+    """The form in which a row's parentheses name its place's district, as
+    their last piece after ", " (or their whole on a bare row); None where
+    they name none, or name the municipality of a part ("Husovice (Brno)")."""
+    inside, place = inside_parentheses(row), row.place
+    if inside is None or row.served and ", " not in inside:
+        return None
+    last = inside.split(", ")[-1]
+    if place.kind is not Kind.MUNICIPALITY and reads_as(last, place.municipality):
+        return None
+    return last if reads_as(last, place.district) else None
+
+
+def municipality_namesakes(build):
+    """The folded names that more than one standing municipality bears."""
+    count = {}
+    for place in standing_places(build):
+        if place.kind is Kind.MUNICIPALITY:
+            count[fold_name(place.name)] = count.get(fold_name(place.name), 0) + 1
+    return {name for name, n in count.items() if n > 1}
+
+
 # ---- How a person reads it ------------------------------------------------
 
 def texts_with_codes_of_several_places(build):
@@ -200,17 +237,14 @@ def municipalities_without_their_plain_name(build):
     only with a district or other qualifier: [name].  A row counts as plain
     when its text is the name, or the name followed by the parts that a code
     serves (the row coming from the municipality itself)."""
-    places = standing_places(build)
-    count = {}
-    for place in places:
-        if place.kind is Kind.MUNICIPALITY:
-            count[fold_name(place.name)] = count.get(fold_name(place.name), 0) + 1
+    places, namesakes = standing_places(build), municipality_namesakes(build)
     plain = set()
     for row in build.rows:
-        if row.qualifier is None or (row.qualifier[0] == "parts" and row.qualifier[2] is None):
+        inside = inside_parentheses(row)
+        if inside is None or row.served and ", " not in inside:
             plain.add(row.place.key)
     return sorted(place.name for place in places
-                  if place.kind is Kind.MUNICIPALITY and count[fold_name(place.name)] == 1
+                  if place.kind is Kind.MUNICIPALITY and fold_name(place.name) not in namesakes
                   and place.key not in plain)
 
 
@@ -218,8 +252,9 @@ def district_forms(build):
     """The forms in which each district is written in qualifiers: {district: forms}."""
     forms = {}
     for row in build.rows:
-        if row.district_form:
-            forms.setdefault(row.district, set()).add(row.district_form)
+        shown = district_shown(row)
+        if shown:
+            forms.setdefault(row.place.district, set()).add(shown)
     return forms
 
 
@@ -402,10 +437,11 @@ def riddles_in_parentheses(build):
 def code_rows_not_saying_which_municipality(build):
     """Code rows of a municipality whose name other municipalities bear that
     name no district ("Košice (Borek)"): [(text, code)]."""
+    namesakes = municipality_namesakes(build)
     return sorted((row.text, row.code) for row in build.rows
                   if row.served and row.place.kind is Kind.MUNICIPALITY
-                  and row.qualifier is not None and row.qualifier[0] == "parts"
-                  and row.qualifier[2] is None and row.namesakes)
+                  and fold_name(row.place.name) in namesakes and not row.place.principal
+                  and district_shown(row) is None)
 
 
 def house_codes_on_bare_rows(build):
@@ -493,7 +529,7 @@ def parentheses_read_as_another_place(build):
         place = row.place
         if not row.served or not row.shown or place.kind is not Kind.MUNICIPALITY \
                 or (place.country, place.name) in cities \
-                or row.qualifier[1][0].startswith(tuple(w + " " for w in PART_WORDS)):
+                or inside_parentheses(row).startswith(tuple(w + " " for w in PART_WORDS)):
             continue
         own = (fold_name(place.name), fold_name(place.district))
         if all(fold_name(part) in misleading[place.country] and fold_name(part) not in own
@@ -704,15 +740,14 @@ def places_in_parentheses_in_several_forms(build):
     [(name, forms)]."""
     forms = {}
     for row in build.rows:
-        qualifier = row.qualifier
-        if qualifier is None or row.form is None or qualifier[0] not in ("district", "municipality"):
+        inside, place = inside_parentheses(row), row.place
+        if inside is None or row.served:
             continue
-        named = qualifier[1]
-        shown = row.form.split(", ")[0]
-        district = qualifier[3] if len(qualifier) > 3 else None
-        if district is not None and shown in (district, DISTRICT_SHORT.get(district)):
-            named = district     # a part told apart by its district instead
-        forms.setdefault(named, set()).add(shown)
+        shown = inside.split(", ")[0]
+        if place.kind is not Kind.MUNICIPALITY and reads_as(shown, place.municipality):
+            forms.setdefault(place.municipality, set()).add(shown)
+        elif reads_as(shown, place.district):
+            forms.setdefault(place.district, set()).add(shown)
     return sorted((name, sorted(shown)) for name, shown in forms.items()
                   if len(shown - {name}) > 1)
 
