@@ -675,39 +675,64 @@ def parts_read_as_a_municipality_of_their_district(build):
     return sorted(found)
 
 
-WORD = re.compile(r"[^ ,()-]+")
+TOOL_PHRASES = sorted({phrase for pair in TOOL_WORDS.rows.values() for phrase in pair})
 
 
-def stubs_of_a_row(row):
-    """(stub, word) for every word that a row shows cut: the row's words
-    matched in order against the words of its uncut text."""
-    whole = WORD.findall(row.uncut)
-    found, at = [], 0
-    for piece in WORD.findall(row.text):
-        while at < len(whole) and not (piece == whole[at] or piece.endswith(".") and (
-                whole[at].startswith(piece[:-1]) or WORD_SHORT.rows.get(whole[at]) == piece)):
-            at += 1
-        if at == len(whole):
-            break
-        if piece != whole[at]:
-            found.append((piece, whole[at]))
-        at += 1
+def names_a_piece_may_stand_for(row):
+    """The names that a piece of a row's parentheses may show, in the order
+    tried: the parts that the lists give the row's code (as read after the
+    town, then in full), every part of the place, its municipality and
+    district, the tool's phrases."""
+    place = row.place
+    serving = sorted(name for name, codes in place.parts.items() if row.code in codes)
+    return [part_as_read_after(name, place.name) for name in serving] + serving \
+        + sorted(place.parts) + [place.municipality, place.district] + TOOL_PHRASES
+
+
+def stubs_of_a_row(row, towns):
+    """(stub, word) for every word that a row shows cut: the name it begins
+    with against the place's name, each piece of its parentheses against
+    the first name it shows shortened (a leading word of the tool's, "část"
+    or "pošta", set aside where the piece reads no other way).  `towns`:
+    the municipalities' names by their first letter."""
+    found = [(stub, word) for stub, word, _ in cut_words(head_of(row), row.place.name) or []]
+    inside = inside_parentheses(row)
+    names = names_a_piece_may_stand_for(row) if inside else []
+    for piece in re.split(r", ?", inside or ""):
+        first = piece.split(" ")[0]
+        tries = [piece] + ([piece[len(first) + 1:]] if first.islower() and " " in piece else [])
+        for shown in tries:
+            cut = next((cut for name in names + towns.get(shown[:1], [])
+                        for cut in [cut_words(shown, name)] if cut is not None), None)
+            if cut is not None:
+                found += [(stub, word) for stub, word, _ in cut]
+                break
     return found
+
+
+def stubs_by_row(build):
+    """[(row, its stubs)] for every row of the table."""
+    towns = {}
+    for place in standing_places(build):
+        if place.kind is Kind.MUNICIPALITY:
+            towns.setdefault(place.name[:1], []).append(place.name)
+    towns = {letter: sorted(names) for letter, names in towns.items()}
+    return [(row, stubs_of_a_row(row, towns)) for row in build.rows]
 
 
 def stubs_ending_on_a_vowel(build):
     """Rows with a word cut to two letters or more that end on a vowel
     ("Po.", "Mě."): [(text, code, stub)]."""
-    return sorted((row.text, row.code, stub) for row in build.rows
-                  for stub, _ in stubs_of_a_row(row)
+    return sorted((row.text, row.code, stub) for row, stubs in stubs_by_row(build)
+                  for stub, _ in stubs
                   if len(stub) > 2 and stub[-2].lower() in VOWELS)
 
 
 def words_cut_several_ways(build):
     """Words that the table shows cut in more than one form: [(word, forms)]."""
     forms = {}
-    for row in build.rows:
-        for stub, word in stubs_of_a_row(row):
+    for _, stubs in stubs_by_row(build):
+        for stub, word in stubs:
             forms.setdefault(word, set()).add(stub)
     return sorted((word, sorted(shown)) for word, shown in forms.items() if len(shown) > 1)
 
@@ -716,8 +741,8 @@ def words_cut_without_a_customary_form(build):
     """Words that the reviewed table of abbreviations does not list and the
     table shows cut: [(word, forms)]."""
     forms = {}
-    for row in build.rows:
-        for stub, word in stubs_of_a_row(row):
+    for _, stubs in stubs_by_row(build):
+        for stub, word in stubs:
             if word not in WORD_SHORT:
                 forms.setdefault(word, set()).add(stub)
     return sorted((word, sorted(shown)) for word, shown in forms.items())
@@ -726,9 +751,9 @@ def words_cut_without_a_customary_form(build):
 def stubs_for_two_words_in_a_row(build):
     """Rows where one stub stands for two different words: [(text, code, stub)]."""
     found = []
-    for row in build.rows:
+    for row, stubs in stubs_by_row(build):
         words = {}
-        for stub, word in stubs_of_a_row(row):
+        for stub, word in stubs:
             words.setdefault(stub, set()).add(word)
         found += [(row.text, row.code, stub) for stub, same in words.items() if len(same) > 1]
     return sorted(found)
@@ -760,22 +785,32 @@ def head_of(row):
     return row.text.split(" (")[0]
 
 
+def cut_words(piece, name):
+    """[(stub, word, where)] for each word of a name that a piece of text
+    shows cut (where: the word's index in the name), the words after the
+    piece's left off; None where the piece is not the name so shortened."""
+    pieces, words = SEPARATOR.split(piece), SEPARATOR.split(name)
+    if len(pieces) > len(words):
+        return None
+    found, at = [], 0
+    for shown, word in zip(pieces, words):
+        if shown != word:
+            if not shown.endswith(".") or not (word.startswith(shown[:-1])
+                                               or WORD_SHORT.get(word) == shown):
+                return None
+            found.append((shown, word, at))
+        at += len(word) + 1
+    return found
+
+
 def where_cut(head, name):
     """Where a text first cuts a name that it shows shortened: the index in
     the name of the first word cut or left off; None where the text is the
     name whole or is not the name ("Kokonín" for Jablonec nad Nisou)."""
-    heads, names = SEPARATOR.split(head), SEPARATOR.split(name)
-    if head == name or len(heads) > len(names):
+    cut = cut_words(head, name) if head != name else None
+    if cut is None:
         return None
-    at, first = 0, None
-    for piece, word in zip(heads, names):
-        if piece != word:
-            if not piece.endswith(".") or not (word.startswith(piece[:-1])
-                                               or WORD_SHORT.get(word) == piece):
-                return None
-            first = at if first is None else first
-        at += len(word) + 1
-    return at if first is None else first
+    return cut[0][2] if cut else len(head) + 1
 
 
 def typed_names_cut(build):
