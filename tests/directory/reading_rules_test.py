@@ -205,6 +205,35 @@ class Exceptions(unittest.TestCase):
                 self.assertTrue(row.without_district, "%s %s" % (row.text, row.code))
 
 
+class OnTheirOwn(unittest.TestCase):
+    """The checks read a town's facts from the lists on their own; where
+    settling decides the same fact, the two agree."""
+
+    def test_the_lists_and_settling_agree_on_a_towns_main_code_and_centre(self):
+        build_ = whole_build()
+        counts = checks.street_counts_of_the_list(build_)
+        disagree = [(place.name, place.main_code, checks.main_code_of_the_list(place, counts),
+                     place.centre, checks.centre_of_the_list(place))
+                    for place in checks.standing_places(build_)
+                    if place.main_code != checks.main_code_of_the_list(place, counts)
+                    or place.centre != checks.centre_of_the_list(place)]
+        self.assertEqual(disagree, [], "(town, settled main code, the list's, settled centre, "
+                                       "the list's)")
+
+    def test_where_a_text_cuts_a_name(self):
+        for head, name, where in [
+                ("Jablonec nad N.", "Jablonec nad Nisou", 13),
+                ("Moravské Bud.", "Moravské Budějovice", 9),
+                ("Albrechtice nad Vlt.", "Albrechtice nad Vltavou", 16),   # "Vlt." is reviewed
+                ("Brno-Královo P.", "Brno-Královo Pole", 13),
+                ("Liptovský Mikuláš", "Liptovský Mikuláš 1", 18),           # a word left off
+                ("Jablonec nad Nisou", "Jablonec nad Nisou", None),
+                ("Kokonín", "Jablonec nad Nisou", None),
+                ("Jabl. n. Nisou X", "Jablonec nad Nisou", None)]:
+            with self.subTest(head=head):
+                self.assertEqual(checks.where_cut(head, name), where)
+
+
 class Settled(unittest.TestCase):
     """After settling no stage writes to a place."""
 

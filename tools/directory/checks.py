@@ -5,8 +5,14 @@ function.  A check takes the build and returns the cases that break its
 rule (an empty list where the rule holds); the report and the reading-rules
 test both walk the register.
 
-A check computes its condition from the rows and the lists on its own: it
-never calls the helper of the rule it checks, so that a wrong rule shows.
+A check computes its condition on its own, from the lists (the places and
+codes they give, the readers' records, the catalogue's states) and the
+finished rows (their text, code, place and the parts they name): never with
+a helper of the texts stage, from the qualifier or uncut text it recorded,
+or from what settling decided (a town's main code, its centre, a place's
+own codes), so that a wrong rule or decision shows.  Only the limits that
+both share (27 characters, the 16 that a person types, a handful of
+streets, a city's main-code share) come from where they are set.
 """
 
 import re
