@@ -15,8 +15,10 @@ both share (27 characters, the 16 that a person types, a handful of
 streets, a city's main-code share) come from where they are set.
 """
 
+import functools
 import re
 import unicodedata
+import weakref
 from dataclasses import dataclass
 from typing import Callable, Optional
 
@@ -27,6 +29,22 @@ from .reviewed import DISTRICT_SHORT, SPLIT_CITIES, TOOL_WORDS, TOWN_CENTRES, WO
 from .record import MAX_VISIBLE
 from .settle import HANDFUL_OF_STREETS, MAIN_CODE_SHARE
 from .shortening import TYPED_PREFIX
+
+
+def once_a_build(compute):
+    """What `compute` reads from a build, computed once for that build and
+    shared by the checks that need it."""
+    made = {}
+
+    @functools.wraps(compute)
+    def once(build):
+        ref, value = made.get(id(build), (None, None))
+        if ref is None or ref() is not build:
+            value = compute(build)
+            made.clear()
+            made[id(build)] = (weakref.ref(build), value)
+        return value
+    return once
 
 
 def standing_places(build):
@@ -44,6 +62,7 @@ def typed(name):
 # Settling decides the same facts for the rows; a check reads them from the
 # lists again, so that a wrong decision shows.
 
+@once_a_build
 def street_counts_of_the_list(build):
     """How many streets of each town the street list gives each code:
     {town: {code: streets}}, read from the list itself."""
@@ -716,6 +735,7 @@ def stubs_of_a_row(row, towns):
     return found
 
 
+@once_a_build
 def stubs_by_row(build):
     """[(row, its stubs)] for every row of the table."""
     towns = {}
