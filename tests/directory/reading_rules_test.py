@@ -87,7 +87,7 @@ PINNED = {
     # namesake town has tells the row apart ("Hlinsko (část Chlum)").
     "which": 148,
     "houses": [], "building": [], "other_language": [], "house_remarks": [], "city_main": [],
-    "reversed": 21, "read_as_another": 17, "accents": [], "newer_streets": [],
+    "reversed": 21, "read_as_another": 18, "accents": [], "newer_streets": [],
     "alike": [], "district_namesake": [], "vowel_stub": [], "stub_words": [],
     # The name and its district's one short form need more than 27 characters.
     "full_name": [("Josefův Důl", "Jablonec nad Nisou"), ("Kamenná Poruba", "Vranov nad Topľou"),

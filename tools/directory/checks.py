@@ -476,7 +476,7 @@ def house_codes_on_bare_rows(build):
                   if not row.served and row.code in row.place.house_codes)
 
 
-HOUSES_SAID = re.compile(r"\((.*[ ,])?(č\.|ul\.) ")
+HOUSES_SAID = re.compile(r"\((.*[ ,])?(č\.|ul\.)[ )]")
 
 
 def house_codes_standing_as_own(build):
@@ -853,7 +853,7 @@ def typed_names_cut(build):
 
 def names_in_several_forms(build):
     """Places whose name begins rows shortened in more than one form
-    ("Albr. n. Vlt.", "Albrechtice nad V."): [(name, forms)]."""
+    ("Albrechtice nad V.", "Albrechtice nad Vlt."): [(name, forms)]."""
     forms = {}
     for row in build.rows:
         head = head_of(row)
@@ -880,9 +880,10 @@ def riddles_whose_code_a_readable_row_carries(build):
 def first_name_in_parentheses(row):
     """The first name that a row's parentheses show, without the tool's word
     before it; None for a row without parentheses."""
-    if not row.text.endswith(")") or " (" not in row.text:
+    inside = inside_parentheses(row)
+    if inside is None:
         return None
-    first = re.split(r", ?", row.text[row.text.index(" (") + 2:-1])[0]
+    first = re.split(r", ?", inside)[0]
     for word in PART_WORDS:
         if first.startswith(word + " "):
             return None     # "Chlum (část Maršovice)" says what it is
@@ -893,9 +894,10 @@ def names_in_parentheses_read_as_another_place(build):
     """Rows whose parentheses begin, as written, with the name of another
     municipality of the place's district ("Trhová Kamenice (Hluboká)"), or
     with a part cut to the name of a municipality of the country ("Jablonec
-    nad Nisou (Mšeno)") or to a stub of another district's name ("Lučany nad
-    Nisou (Jindř.)"); the place's own municipality and district, in full or
-    in their reviewed short form, are what they say.  [(text, code, name)]"""
+    nad Nisou (Mšeno)"), to a stub of another district's name ("Lučany nad
+    Nisou (Jindř.)") or to its first word ("Horní Stropnice (Rychnov)");
+    the place's own municipality and district, in full or in their reviewed
+    short form, are what they say.  [(text, code, name)]"""
     municipalities, districts = {}, {}
     for place in standing_places(build):
         if place.kind is Kind.MUNICIPALITY:
@@ -914,14 +916,13 @@ def names_in_parentheses_read_as_another_place(build):
         if folded in (fold_name(place.name), fold_name(place.municipality),
                       fold_name(place.district)):
             continue
-        whole = any(fold_name(part) == folded for part in place.parts) \
-            or any(fold_name(part) == folded for part in row.served or ())
+        whole = any(fold_name(part) == folded for part in place.parts)
         stub = first.endswith(".") and len(first) > 3 and first[:-1]
+        others = [district for district in districts[place.country] if district != place.district]
         if folded in municipalities.get((place.country, fold_name(place.district)), ()) \
-                or not whole and (folded in municipalities[place.country] or stub and any(
-                    district != place.district and district.startswith(stub)
-                    or district.split(" ")[0] == first and district != place.district
-                    for district in districts[place.country])):
+                or not whole and (folded in municipalities[place.country] or any(
+                    stub and district.startswith(stub) or district.split(" ")[0] == first
+                    for district in others)):
             found.append((row.text, row.code, first))
     return sorted(found)
 
