@@ -8,10 +8,11 @@ figure; and the places frozen once settled.
 import os
 import sys
 import unittest
+from types import SimpleNamespace
 
 from directory import checks
 from directory.catalogue import read_catalogue
-from directory.model import FrozenError
+from directory.model import FrozenError, Kind, Place, Row
 from directory.pipeline import build
 from directory.shortening import shorten_recognisably
 
@@ -219,6 +220,41 @@ class OnTheirOwn(unittest.TestCase):
                     or place.centre != checks.centre_of_the_list(place)]
         self.assertEqual(disagree, [], "(town, settled main code, the list's, settled centre, "
                                        "the list's)")
+
+    def test_a_house_code_reads_as_the_places_own_unless_the_row_says_which_houses(self):
+        geca = Place(("SK", "Košice-okolie", "Geča"), "Geča", "SK", Kind.MUNICIPALITY,
+                     "Košice-okolie", "Geča", codes={"04001": {"x"}, "04414": {"x"}},
+                     parts={"č. 107-110": {"04414"}}, house_codes={"04414"})
+
+        def row(text, code, served=None):
+            return Row(code, text, text, geca, served, served, None, None, False, None, None,
+                       False)
+        rows = [row("Geča", "04001"), row("Geča", "04414"),
+                row("Geča (č. 107-110)", "04414", ("č. 107-110",))]
+        made_up = SimpleNamespace(rows=rows)
+        self.assertEqual(checks.house_codes_standing_as_own(made_up), [("Geča", "04414")])
+        self.assertEqual(checks.house_codes_on_bare_rows(made_up), [("Geča", "04414")])
+
+    def test_a_name_in_parentheses_that_reads_as_another_place(self):
+        def place(name, district, parts=()):
+            return Place(("CZ", name), name, "CZ", Kind.MUNICIPALITY, district, name,
+                         codes={"53901": {"x"}}, parts={part: {"53901"} for part in parts})
+        kamenice = place("Trhová Kamenice", "Chrudim", ["Hluboká", "Jindřichov", "Rychnov u N."])
+        places = [kamenice, place("Hluboká", "Chrudim"), place("Jindřichův Hradec",
+                                                              "Jindřichův Hradec"),
+                  place("Rychnov nad Kněžnou", "Rychnov nad Kněžnou")]
+        for text, reads_as in [("Trhová Kamenice (Hluboká)", "Hluboká"),
+                               ("Trhová Kamenice (část Hluboká)", None),
+                               ("Trhová Kamenice (Jindř.)", "Jindř."),
+                               ("Trhová Kamenice (Jindřichov)", None),
+                               ("Trhová Kamenice (Rychnov)", "Rychnov"),
+                               ("Trhová Kamenice (Chrudim)", None)]:
+            with self.subTest(text=text):
+                row = Row("53901", text, text, kamenice, ("Hluboká",), ("Hluboká",), None, None,
+                          False, None, None, False)
+                made_up = SimpleNamespace(places=places, rows=[row])
+                self.assertEqual(checks.names_in_parentheses_read_as_another_place(made_up),
+                                 [(text, "53901", reads_as)] if reads_as else [])
 
     def test_where_a_text_cuts_a_name(self):
         for head, name, where in [
