@@ -206,6 +206,13 @@ class Exceptions(unittest.TestCase):
                 self.assertTrue(row.without_district, "%s %s" % (row.text, row.code))
 
 
+def made_up_row(place, text, code, served=None):
+    """A row as the texts stage makes it, for a check to read."""
+    return Row(code=code, text=text, uncut=text, place=place, served=served, shown=served,
+               qualifier=None, district=None, namesakes=False, district_form=None, form=None,
+               without_district=False)
+
+
 class OnTheirOwn(unittest.TestCase):
     """The checks read a town's facts from the lists on their own; where
     settling decides the same fact, the two agree."""
@@ -225,12 +232,8 @@ class OnTheirOwn(unittest.TestCase):
         geca = Place(("SK", "Košice-okolie", "Geča"), "Geča", "SK", Kind.MUNICIPALITY,
                      "Košice-okolie", "Geča", codes={"04001": {"x"}, "04414": {"x"}},
                      parts={"č. 107-110": {"04414"}}, house_codes={"04414"})
-
-        def row(text, code, served=None):
-            return Row(code, text, text, geca, served, served, None, None, False, None, None,
-                       False)
-        rows = [row("Geča", "04001"), row("Geča", "04414"),
-                row("Geča (č. 107-110)", "04414", ("č. 107-110",))]
+        rows = [made_up_row(geca, "Geča", "04001"), made_up_row(geca, "Geča", "04414"),
+                made_up_row(geca, "Geča (č. 107-110)", "04414", ("č. 107-110",))]
         made_up = SimpleNamespace(rows=rows)
         self.assertEqual(checks.house_codes_standing_as_own(made_up), [("Geča", "04414")])
         self.assertEqual(checks.house_codes_on_bare_rows(made_up), [("Geča", "04414")])
@@ -250,9 +253,8 @@ class OnTheirOwn(unittest.TestCase):
                                ("Trhová Kamenice (Rychnov)", "Rychnov"),
                                ("Trhová Kamenice (Chrudim)", None)]:
             with self.subTest(text=text):
-                row = Row("53901", text, text, kamenice, ("Hluboká",), ("Hluboká",), None, None,
-                          False, None, None, False)
-                made_up = SimpleNamespace(places=places, rows=[row])
+                made_up = SimpleNamespace(places=places, rows=[
+                    made_up_row(kamenice, text, "53901", ("Hluboká",))])
                 self.assertEqual(checks.names_in_parentheses_read_as_another_place(made_up),
                                  [(text, "53901", reads_as)] if reads_as else [])
 
