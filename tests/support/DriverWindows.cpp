@@ -220,7 +220,8 @@ bool DriverWaitFocus(HWND window, HWND expected, DWORD timeoutMs)
     return DriverWaitUntil([&] { return DriverFocus(window) == expected; }, timeoutMs);
 }
 
-static std::string WindowText(HWND window)
+// A window as a failure names it: handle, class and caption.
+static std::string WindowHandleText(HWND window)
 {
     char handle[32];
     snprintf(handle, sizeof handle, "%p", (void*)window);
@@ -230,7 +231,7 @@ static std::string WindowText(HWND window)
 bool DriverCheckSameWindowAt(DriverWhere where, HWND actual, HWND expected, const std::string& name)
 {
     return DriverCheckAt(where, actual == expected, name,
-                         "got " + WindowText(actual) + ", expected " + WindowText(expected));
+                         "got " + WindowHandleText(actual) + ", expected " + WindowHandleText(expected));
 }
 
 bool DriverCheckFocusAt(DriverWhere where, HWND window, HWND expected, const std::string& name)
