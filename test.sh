@@ -35,29 +35,31 @@ bash cmake/install-deps.sh
 # typed "0"). So the tests of the 64-bit build run in build/win64's prefix on
 # one Xvfb, those of the 32-bit product in build/win32's prefix on another
 # (with four robustness tests of the 64-bit build, to even the lanes:
-# tests/README.md); inside a
-# lane one test at a time (ctest resource groups, tests/lanes.json). The Wine
-# scripts find a lane's display by its folder (cmake/wine-env.sh).
+# tests/README.md); inside a lane one test at a time (ctest resource groups,
+# tests/lanes.json, named to ctest below). The Wine scripts take a lane's
+# display by its folder, check that ctest gave the test that lane and that
+# the display is still the lane's own Xvfb's, and stop the test when it dies
+# (cmake/wine-env.sh). Each Xvfb's output is kept in its lane's folder.
 # Both displays and both prefixes are made here, before any test's clock
 # runs.
+mkdir -p build/win64 build/win32
 . cmake/xvfb.sh
-orvenda_start_xvfb
-xvfbs+=("$ORVENDA_XVFB_PID")
-display32=$DISPLAY
-orvenda_start_xvfb
-xvfbs+=("$ORVENDA_XVFB_PID")
-display64=$DISPLAY
+lanes=
+declare -A display
+for lane in lane64:win64 lane32:win32; do
+    folder=$(cd "build/${lane#*:}" && pwd -P)
+    orvenda_start_xvfb "$folder/xvfb.log"
+    xvfbs+=("$ORVENDA_XVFB_PID")
+    display[${lane%:*}]=$DISPLAY
+    lanes+="${lane%:*} $DISPLAY $ORVENDA_XVFB_PID $folder"$'\n'
+    echo "test.sh: ${lane%:*} on display $DISPLAY (Xvfb pid $ORVENDA_XVFB_PID, its log" \
+         "build/${lane#*:}/xvfb.log), prefix build/${lane#*:}/wineprefix"
+done
 unset DISPLAY
-root=$(pwd -P)
-export ORVENDA_LANE_DISPLAYS="$root/build/win64=$display64
-$root/build/win32=$display32"
-echo "test.sh: 64-bit lane on display $display64 (prefix build/win64/wineprefix)," \
-     "32-bit lane on $display32 (build/win32/wineprefix)"
 
 # A prefix with its 32-bit half takes minutes where 32-bit code is emulated
 # and needs nothing of the build: the 64-bit lane's is made while building.
-mkdir -p build/win64 build/win32
-bash cmake/run-wine.sh build/win64 cmd /c exit & make64=$!
+DISPLAY=${display[lane64]} bash cmake/run-wine.sh build/win64 cmd /c exit & make64=$!
 build=0
 bash cmake/build-all.sh build || build=$?
 if ! wait "$make64"; then
@@ -76,9 +78,24 @@ if [ ! -f build/win32/wineprefix/.orvenda-ready ]; then
     rm -f build/win32/wineprefix.copy/wineserver
     mv build/win32/wineprefix.copy build/win32/wineprefix
 fi
-bash cmake/run-wine.sh build/win32 cmd /c exit
+DISPLAY=${display[lane32]} bash cmake/run-wine.sh build/win32 cmd /c exit
 
 # With -j 2 ctest runs one test of each lane at a time (the host tests take
 # the slot of the lane that ends first); a failing test's output is shown
 # when it ends, and every failure of both lanes is listed together at the end.
-ctest --test-dir build/host --output-on-failure -j "$jobs" "$@"
+# A display that died after its lane's last test fails the run here.
+export ORVENDA_LANES=$lanes
+rc=0
+ctest --test-dir build/host --resource-spec-file "$PWD/tests/lanes.json" \
+      --output-on-failure -j "$jobs" "$@" || rc=$?
+while read -r lane shown pid folder; do
+    [ -n "$lane" ] || continue
+    if ! orvenda_xvfb_alive "$pid"; then
+        echo "test.sh: lane display $shown died (Xvfb pid $pid; its log: $folder/xvfb.log)" >&2
+        rc=1
+    elif ! orvenda_xvfb_serves "${shown#:}" "$pid"; then
+        echo "test.sh: lane display $shown is no longer its Xvfb's (pid $pid)" >&2
+        rc=1
+    fi
+done <<<"$lanes"
+exit "$rc"

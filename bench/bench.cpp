@@ -25,10 +25,12 @@
 #include <string>
 #include <vector>
 
-#include "DriverChecks.h"
 #include "DriverInput.h"
 #include "DriverLists.h"
+#include "DriverLocale.h"
 #include "DriverProcess.h"
+#include "DriverWait.h"
+#include "DriverWindows.h"
 #include "PostalDirectory.h"
 #include "resource.h"
 

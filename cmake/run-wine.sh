@@ -4,4 +4,4 @@
 set -euo pipefail
 . "$(dirname "$0")/wine-env.sh" "$1"
 shift
-"$WINE" "$@"
+orvenda_wine "$@"

@@ -22,4 +22,4 @@ if [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
          "cmake/install-deps.sh), or the prefix was in use when it had to be made anew" >&2
     exit 1
 fi
-"$WINE" "$@"
+orvenda_wine "$@"

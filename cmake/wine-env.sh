@@ -134,6 +134,33 @@ orvenda_shown_window() {
     return 1
 }
 
+# Runs a Wine program. In a lane a watcher ends the prefix's programs as soon
+# as the lane's display is lost, rather than let them wait out their time
+# limits, and the run then fails saying so.
+ORVENDA_WATCHER=
+orvenda_wine() {
+    local rc=0
+    if [ -z "$ORVENDA_LANE_XVFB" ]; then
+        "$WINE" "$@"
+        return
+    fi
+    orvenda_watch_lane_display >/dev/null 2>&1 &
+    ORVENDA_WATCHER=$!
+    "$WINE" "$@" || rc=$?
+    kill "$ORVENDA_WATCHER" 2>/dev/null || true
+    wait "$ORVENDA_WATCHER" 2>/dev/null || true
+    ORVENDA_WATCHER=
+    if orvenda_lane_display_lost; then return 1; fi
+    return "$rc"
+}
+orvenda_watch_lane_display() {
+    while orvenda_xvfb_serves "${ORVENDA_LANE_DISPLAY#:}" "$ORVENDA_LANE_XVFB"; do
+        kill -0 "$ORVENDA_RUN_ID" 2>/dev/null || return 0
+        sleep 0.5
+    done
+    "$ORVENDA_WINESERVER" -k
+}
+
 # At exit: the Wine server, if this run started it and no other run uses the
 # prefix; then this run's Xvfb, which ends this run's windows with it. Runs
 # under the caller's set -e, so no step may fail.
@@ -144,19 +171,68 @@ orvenda_leave() {
         "$ORVENDA_WINESERVER" -k 2>/dev/null {ORVENDA_LOCK_FD}>&- || true
     fi
     orvenda_unlock || true
+    if [ -n "$ORVENDA_WATCHER" ]; then
+        kill "$ORVENDA_WATCHER" 2>/dev/null || true
+    fi
     if [ -n "$ORVENDA_OWN_XVFB" ]; then
         kill "$ORVENDA_OWN_XVFB" 2>/dev/null || true
         wait "$ORVENDA_OWN_XVFB" 2>/dev/null || true
     fi
 }
 
-# A lane's display: test.sh gives each lane, a folder holding a prefix, an
-# Xvfb of its own, as lines "FOLDER=DISPLAY" in ORVENDA_LANE_DISPLAYS.
-while IFS= read -r ORVENDA_LANE; do
-    if [ -n "$ORVENDA_LANE" ] && [ "${ORVENDA_LANE%=*}" = "$(cd "$ORVENDA_BUILD_DIR" && pwd -P)" ]; then
-        export DISPLAY=${ORVENDA_LANE##*=}
+# A lane's display. test.sh gives each lane (a ctest resource of
+# tests/lanes.json and the folder holding its prefix) an Xvfb of its own, as
+# lines "LANE DISPLAY XVFB_PID FOLDER" in ORVENDA_LANES. With lanes set up,
+# every run is a test that ctest gave the lane of its folder, and the lane's
+# display must still be its own Xvfb's; anything else stops the run at once.
+# Folders are compared as the file system resolves them.
+ORVENDA_LANE_DISPLAY='' ORVENDA_LANE_XVFB='' ORVENDA_LANE_FOLDER=''
+# Whether the lane's display is lost, saying how: its Xvfb died, or the
+# display is not that Xvfb's.
+orvenda_lane_display_lost() {
+    local n=${ORVENDA_LANE_DISPLAY#:} log=$ORVENDA_LANE_FOLDER/xvfb.log held
+    orvenda_xvfb_serves "$n" "$ORVENDA_LANE_XVFB" && return 1
+    if orvenda_xvfb_alive "$ORVENDA_LANE_XVFB"; then
+        held=$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock") || held=
+        echo "wine-env: lane display $ORVENDA_LANE_DISPLAY is not the lane's own: its lock" \
+             "/tmp/.X$n-lock holds pid ${held:-none}, the lane's Xvfb is pid $ORVENDA_LANE_XVFB" \
+             "(its log: $log)" >&2
+    else
+        echo "wine-env: lane display $ORVENDA_LANE_DISPLAY died (Xvfb pid $ORVENDA_LANE_XVFB;" \
+             "its log: $log)" >&2
     fi
-done <<<"${ORVENDA_LANE_DISPLAYS:-}"
+}
+orvenda_take_lane() {
+    local folder lane display pid path
+    folder=$(cd "$ORVENDA_BUILD_DIR" && pwd -P)
+    while read -r lane display pid path; do
+        [ -n "$lane" ] && [ "$path" = "$folder" ] && break
+        lane=
+    done <<<"$ORVENDA_LANES"
+    if [ -z "$lane" ]; then
+        echo "wine-env: lanes are set up, but $folder is no lane's folder; the lanes" \
+             "(ORVENDA_LANES):" >&2
+        echo "$ORVENDA_LANES" | sed '/^$/d; s/^/    /' >&2
+        return 1
+    fi
+    if [ -z "${CTEST_RESOURCE_GROUP_COUNT:-}" ]; then
+        echo "wine-env: lanes are set up, but ctest gave this test no lane: it ran without" \
+             "the lanes' resource file (ctest --resource-spec-file tests/lanes.json, as test.sh" \
+             "gives it), so another test could share the prefix in $folder" >&2
+        return 1
+    fi
+    if [ "$CTEST_RESOURCE_GROUP_COUNT" != 1 ] || [ "${CTEST_RESOURCE_GROUP_0:-}" != "$lane" ]; then
+        echo "wine-env: this test holds the ctest resource '${CTEST_RESOURCE_GROUP_0:-}'" \
+             "(groups: $CTEST_RESOURCE_GROUP_COUNT) but runs in the prefix of $lane, $folder" >&2
+        return 1
+    fi
+    ORVENDA_LANE_DISPLAY=$display ORVENDA_LANE_XVFB=$pid ORVENDA_LANE_FOLDER=$folder
+    if orvenda_lane_display_lost; then return 1; fi
+    export DISPLAY=$display
+}
+if [ -n "${ORVENDA_LANES:-}" ]; then
+    orvenda_take_lane || return 1
+fi
 
 ORVENDA_OWN_XVFB=
 if [ -z "${DISPLAY:-}" ]; then

@@ -6,6 +6,14 @@
 // brushes made from a 16 x 16 and a 128 x 128 bitmap.
 #include <cstdio>
 
+#include "DriverBoxes.h"
+#include "DriverChecks.h"
+#include "DriverColours.h"
+#include "DriverGdi.h"
+#include "DriverInput.h"
+#include "DriverProcess.h"
+#include "DriverWait.h"
+#include "DriverWindows.h"
 #include "colours.h"
 
 static std::string Hex(unsigned long long value)

@@ -1,4 +1,4 @@
-// What the colour groups share: the program's path and colours, starting it
+// What the colour groups share: the program's path, starting it
 // and refusing its exit, the steps that make it paint again, and the look
 // at its window's colours. resources.cpp, window.cpp and brushes.cpp each
 // hold one group; main.cpp runs the one named.
@@ -7,10 +7,8 @@
 
 #include <string>
 
-#include "DriverSupport.h"
-
-// The program's colour scheme: kViolet, kBlack, kWhite, kGreen, kGold.
-#include "DriverColours.h"
+#include "DriverChecks.h"
+#include "DriverProcess.h"
 
 extern std::string g_programPath;
 

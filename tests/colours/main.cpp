@@ -9,6 +9,11 @@
 // Usage: colours_driver.exe PATH\orvenda.exe resources|window|brushes
 #include <cstdio>
 
+#include "DriverBoxes.h"
+#include "DriverChecks.h"
+#include "DriverInput.h"
+#include "DriverProcess.h"
+#include "DriverWindows.h"
 #include "colours.h"
 
 std::string g_programPath;

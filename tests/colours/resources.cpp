@@ -3,7 +3,10 @@
 // colour each pattern has.
 #include <cstring>
 
+#include "DriverChecks.h"
+#include "DriverProcess.h"
 #include "colours.h"
+#include "resource.h"
 
 struct BitmapExpectation {
     int id;

@@ -2,6 +2,15 @@
 // on black, the lists' green and the edit fields' white on violet-blue, at
 // start and again after a refused exit, scrolling, minimise and restore,
 // typing, choosing an item, and when maximised.
+#include "DriverBoxes.h"
+#include "DriverChecks.h"
+#include "DriverColours.h"
+#include "DriverInput.h"
+#include "DriverLists.h"
+#include "DriverPixels.h"
+#include "DriverProcess.h"
+#include "DriverWait.h"
+#include "DriverWindows.h"
 #include "colours.h"
 
 // What one look at the window found; `ok` when everything has its colour.

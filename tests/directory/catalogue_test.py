@@ -6,74 +6,97 @@ taken from it.
     PYTHONPATH=tools python3 tests/directory/catalogue_test.py
 """
 
-import hashlib
 import os
 import tempfile
 import unittest
 
-import directory
-from directory.catalogue import (CatalogueError, SK_MUNICIPALITIES, SK_STREETS, check_sums,
-                                 older_than, read_catalogue, readme_table, state_in_czech,
-                                 state_in_english, with_readme_table)
+from directory.catalogue import (CZ_LIST, GEONAMES_CZ, GEONAMES_SK, GEONAMES_SK_EARLIER, ROLES,
+                                 SK_MUNICIPALITIES, SK_PARTS, SK_SEVERAL_CODES, SK_STREETS,
+                                 CatalogueError, README_LISTS, check_sums, older_than, read_catalogue,
+                                 readme_table, state_in_czech, state_in_english,
+                                 with_readme_table)
+from made_up_lists import (YEAR, by_list, catalogue, entry, readme_sources, sha256, state,
+                           toml_text, write_lists)
 from make_readme import readme
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPOSITORY = os.path.dirname(os.path.dirname(HERE))
 
+# Each list's state in a made-up catalogue, and how a person reads it:
+# (state, English, Czech).
+IN_WORDS = {
+    CZ_LIST: (state(3, 10), "October %d" % (YEAR + 3), "říjen %d" % (YEAR + 3)),
+    SK_MUNICIPALITIES: (state(0), "%d" % YEAR, "roku %d" % YEAR),
+    SK_SEVERAL_CODES: (state(0, 1), "January %d" % YEAR, "leden %d" % YEAR),
+    SK_PARTS: (state(1), "%d" % (YEAR + 1), "roku %d" % (YEAR + 1)),
+    SK_STREETS: (state(2, 5), "May %d" % (YEAR + 2), "květen %d" % (YEAR + 2)),
+    GEONAMES_CZ: (state(2, 6), "June %d" % (YEAR + 2), "červen %d" % (YEAR + 2)),
+    GEONAMES_SK: (state(2, 12), "December %d" % (YEAR + 2), "prosinec %d" % (YEAR + 2)),
+    GEONAMES_SK_EARLIER: (state(0, 9), "September %d" % YEAR, "září %d" % YEAR),
+}
+IN_WORDS_CATALOGUE = catalogue({role: {"state": given} for role, (given, _, _) in IN_WORDS.items()})
+
 
 class States(unittest.TestCase):
     def test_a_state_reads_as_a_month_and_year_in_either_language(self):
-        cases = [("2025-09", "September 2025", "září 2025"), ("2024-03", "March 2024", "březen 2024"),
-                 ("2026-12", "December 2026", "prosinec 2026"), ("2021", "2021", "roku 2021")]
-        for state, english, czech in cases:
-            with self.subTest(state=state):
-                self.assertEqual((state_in_english(state), state_in_czech(state)), (english, czech))
+        for given, english, czech in IN_WORDS.values():
+            with self.subTest(state=given):
+                self.assertEqual((state_in_english(given), state_in_czech(given)), (english, czech))
 
     def test_the_newer_list_is_the_one_of_the_later_state(self):
-        catalogue = read_catalogue()
-        older = older_than(catalogue, SK_STREETS)
-        self.assertIn(SK_MUNICIPALITIES, older)
-        self.assertNotIn(SK_STREETS, older)
-        newer = catalogue._replace(lists=[s._replace(state="2027-01") if s.role == SK_MUNICIPALITIES
-                                          else s for s in catalogue.lists])
-        self.assertNotIn(SK_MUNICIPALITIES, older_than(newer, SK_STREETS))
+        self.assertEqual(set(older_than(catalogue(), SK_STREETS)),
+                         {SK_MUNICIPALITIES, SK_SEVERAL_CODES, SK_PARTS, GEONAMES_SK_EARLIER})
+        streets = state(2, 5)
+        cases = [
+            # the municipality list's state, and whether it is older than the street list's
+            (state(1, 12), True),           # the year before, its last month
+            (state(2, 4), True),            # the month before
+            (state(2), True),               # its year without a month: the year's start
+            (streets, False),               # as new
+            (state(2, 6), False),           # the month after
+            (state(3), False),              # the next year
+        ]
+        for given, older in cases:
+            with self.subTest(municipalities=given, streets=streets):
+                made = catalogue({SK_MUNICIPALITIES: {"state": given}, SK_STREETS: {"state": streets}})
+                self.assertEqual(SK_MUNICIPALITIES in older_than(made, SK_STREETS), older)
+                self.assertNotIn(SK_STREETS, older_than(made, SK_STREETS))
 
 
 class Pinned(unittest.TestCase):
-    def catalogue_of(self, text):
+    def folder(self):
         folder = tempfile.TemporaryDirectory()
         self.addCleanup(folder.cleanup)
-        path = os.path.join(folder.name, "catalogue.toml")
-        with open(path, "w", encoding="utf-8") as handle:
-            handle.write(text)
-        return folder.name, path
+        return folder.name
 
     def test_a_list_whose_sum_differs_stops_with_both_sums_and_the_line_to_change(self):
-        with open(directory.catalogue.CATALOGUE, encoding="utf-8") as handle:
+        first = ROLES[0]
+        sources, path = write_lists(self.folder(), {role: "made up\n" for role in ROLES},
+                                    {first: {"sha256": sha256(b"another copy\n")}})
+        with open(path, encoding="utf-8") as handle:
             text = handle.read()
-        folder, path = self.catalogue_of(text)
-        catalogue = read_catalogue(path)
-        for source in catalogue.lists:
-            with open(os.path.join(folder, source.file), "wb") as handle:
-                handle.write(b"made up\n")
+        line = next(n for n, t in enumerate(text.splitlines(), start=1)
+                    if sha256(b"another copy\n") in t)
         with self.assertRaises(CatalogueError) as raised:
-            check_sums(catalogue, folder)
-        first = catalogue.lists[0]
-        line = next(n for n, t in enumerate(text.splitlines(), start=1) if first.sha256 in t)
+            check_sums(read_catalogue(path), sources)
         message = str(raised.exception)
-        for needed in (first.file, first.sha256, hashlib.sha256(b"made up\n").hexdigest(),
+        for needed in (entry(first).file, sha256(b"another copy\n"), sha256(b"made up\n"),
                        "line %d of %s" % (line, path)):
             self.assertIn(needed, message)
 
     def test_a_catalogue_that_breaks_its_form_is_refused(self):
-        with open(directory.catalogue.CATALOGUE, encoding="utf-8") as handle:
-            text = handle.read()
-        state = 'state = "%s"' % read_catalogue().lists[0].state
-        cases = [(state, 'state = "September 2025"', "not YYYY-MM or YYYY"),
-                 ('role = "geonames-SK-earlier"', 'role = "geonames-SK-2021"', "unknown geonames-SK-2021")]
+        text = toml_text(catalogue())
+        first = catalogue().lists[0]
+        cases = [('state = "%s"' % first.state, 'state = "%s"' % state_in_english(first.state),
+                  "not YYYY-MM or YYYY"),
+                 ('role = "%s"' % GEONAMES_SK_EARLIER, 'role = "geonames-SK-%d"' % YEAR,
+                  "unknown geonames-SK-%d" % YEAR)]
         for old, new, message in cases:
             with self.subTest(new):
-                _, path = self.catalogue_of(text.replace(old, new, 1))
+                self.assertIn(old, text)
+                path = os.path.join(self.folder(), "catalogue.toml")
+                with open(path, "w", encoding="utf-8") as handle:
+                    handle.write(text.replace(old, new, 1))
                 with self.assertRaises(CatalogueError) as raised:
                     read_catalogue(path)
                 self.assertIn(message, str(raised.exception))
@@ -86,18 +109,26 @@ class WhereAPersonReadsTheStates(unittest.TestCase):
         self.assertIn(readme_table(read_catalogue()), readme)
         self.assertEqual(with_readme_table(readme, read_catalogue()), readme,
                          "run tools/make_directory.py: it writes the README's table of lists")
-        newer = read_catalogue()._replace(lists=[source._replace(state="2030-01")
-                                                 for source in read_catalogue().lists])
-        self.assertIn("| January 2030 |", with_readme_table(readme, newer))
+        # Written anew from another catalogue: each list's whole line.
+        begin, end = README_LISTS
+        table = with_readme_table(readme, IN_WORDS_CATALOGUE).split(begin)[1].split(end)[0]
+        got = by_list(table.splitlines()[2:])
+        for role in ROLES:
+            with self.subTest(role):
+                made = entry(role)
+                self.assertEqual(got[role], "| %s | %s | %s |" % (made.what, made.operator,
+                                                                  IN_WORDS[role][1]))
 
     def test_the_package_read_me_names_each_list_with_its_state(self):
         with open(os.path.join(REPOSITORY, "docs", "CTIMNE.txt"), encoding="utf-8-sig",
                   newline="") as handle:
-            text = readme(handle.read(), read_catalogue())
-        flat = " ".join(text.split())
-        for source in read_catalogue().lists:
-            self.assertIn("- %s: %s (stav %s)." % (source.operator, source.what_cs,
-                                                   state_in_czech(source.state)), flat)
+            text = readme(handle.read(), IN_WORDS_CATALOGUE)
+        got = readme_sources(text)
+        for role in ROLES:
+            with self.subTest(role):
+                made = entry(role)
+                self.assertEqual(got[role], "- %s: %s (stav %s)." % (made.operator, made.what_cs,
+                                                                    IN_WORDS[role][2]))
         self.assertNotIn("@SEZNAMY@", text)
         self.assertEqual(text.count("\n"), text.count("\r\n"), "Windows line ends throughout")
 

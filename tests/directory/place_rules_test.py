@@ -10,7 +10,7 @@ spelling per place.
 import unittest
 
 from directory.catalogue import (GEONAMES_SK, GEONAMES_SK_EARLIER, SK_MUNICIPALITIES, SK_PARTS,
-                                 SK_SEVERAL_CODES, SK_STREETS)
+                                 SK_STREETS, older_than)
 from directory.findings import Findings
 from directory.model import Kind, Place
 from directory.registry import Places
@@ -20,6 +20,7 @@ from directory.slovak_index import SlovakIndex, codes_by_name
 from directory.slovak_names import read_double_name
 from directory.spellings import accent_twins
 from directory.texts import plain_or_qualified
+from made_up_lists import STATES, catalogue
 
 
 def place(name, kind=Kind.MUNICIPALITY, district="D", municipality=None, country="SK",
@@ -355,8 +356,8 @@ class PlainOrQualified(unittest.TestCase):
 PARTIZANSKE = ("SK", "Partizánske", "Partizánske")
 
 
-# The lists older than the street list, as the catalogue's states give them.
-OLDER_THAN_STREETS = (SK_MUNICIPALITIES, SK_SEVERAL_CODES, SK_PARTS, GEONAMES_SK_EARLIER)
+# The lists older than the street list, as a made-up catalogue's states give them.
+OLDER_THAN_STREETS = older_than(catalogue(), SK_STREETS)
 
 
 def partizanske(namesakes=1, sent=False, older=OLDER_THAN_STREETS):
@@ -425,7 +426,8 @@ class NewerStreetCodes(unittest.TestCase):
     def test_lists_as_new_as_the_street_list_keep_their_codes(self):
         # A municipality list and a parts list as new as the street list
         # (their states in the catalogue): their code holds.
-        sk, places, findings = partizanske(older=(SK_SEVERAL_CODES, GEONAMES_SK_EARLIER))
+        as_new = {role: {"state": STATES[SK_STREETS]} for role in (SK_MUNICIPALITIES, SK_PARTS)}
+        sk, places, findings = partizanske(older=older_than(catalogue(as_new), SK_STREETS))
         newer_street_codes_of_parts(sk, places, findings)
         self.assertEqual(places[PARTIZANSKE + ("Malé Bielice",)].codes,
                          {"95804": {SK_MUNICIPALITIES, SK_PARTS}})

@@ -1,8 +1,9 @@
 """A refresh rehearsed on small made-up lists: last year's lists with their
 catalogue, then this year's with a catalogue of newer states and new file
 names.  The table made from this year's lists is compared with last year's:
-the report's "What changed" names every change, and the package's read-me
-made with this year's catalogue gives the new states and none of the old.
+the report's "What changed" names every change, and the report and the
+package's read-me made with each year's catalogue give each list's whole
+line with its state of that year.
 
     PYTHONPATH=tools python3 tests/directory/refresh_test.py
 """
@@ -16,49 +17,42 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from directory.catalogue import CZ_LIST, SK_STREETS
-from made_up_lists import (CZ_HEADER, README_TOOL, SK_LISTS, STREET_HEADER, TOOLS, cz_row,
-                           run_tool, street, write_lists)
+from made_up_lists import (BASE_CZ, NEW_STREET, README_TOOL, SK_LISTS, TOOLS, YEAR, cz_row, entry,
+                           lists_of, readme_sources, report_lists, run_on_lists, state)
 
 README_TEMPLATE = os.path.join(os.path.dirname(TOOLS), "docs", "CTIMNE.txt")
 
-LAST_YEAR_CZ = [
-    cz_row(1, "Albrechtice", "73543", 10, "Albrechtice", "Karviná"),
-    cz_row(2, "Aš", "35201", 12, "Aš", "Cheb"),
-    cz_row(3, "Doubrava", "35201", 12, "Aš", "Cheb"),
-    cz_row(4, "Kunratice u Cvikova", "47155", 13, "Kunratice u Cvikova", "Česká Lípa"),
-    cz_row(5, "Hrádek", "34142", 14, "Hrádek", "Klatovy"),
-    cz_row(6, "Zbynice", "34142", 14, "Hrádek", "Klatovy"),
-    cz_row(7, "Chýnov", "39155", 15, "Chýnov", "Tábor"),
-    cz_row(8, "Kaliště", "39155", 15, "Chýnov", "Tábor"),
-]
-THIS_YEAR_CZ = [
-    cz_row(1, "Albrechtice", "73543", 10, "Albrechtice", "Karviná"),
-    cz_row(2, "Aš", "35201", 12, "Aš", "Cheb"),
-    cz_row(3, "Doubrava", "35203", 12, "Aš", "Cheb"),                  # its code moved
-    cz_row(4, "Kunratice u Cvikova", "47155", 13, "Kunratice u Cvikova", "Česká Lípa"),
-    cz_row(9, "Lindava", "47155", 13, "Kunratice u Cvikova", "Česká Lípa"),   # a part added
-    cz_row(5, "Hrádek", "34142", 14, "Hrádek", "Klatovy"),             # Zbynice removed
-    cz_row(7, "Chýnov", "39155", 15, "Chýnov", "Tábor"),
-    cz_row(8, "Kaliště u Chýnova", "39155", 15, "Chýnov", "Tábor"),    # renamed
-    cz_row(10, "Lipová", "35002", 16, "Lipová", "Cheb"),               # a new municipality
-]
-LAST_YEAR_STREETS = STREET_HEADER + street("Hlinkova", "010 01", "Žilina 1", "Žilina")
+DOUBRAVA = next(row for row in BASE_CZ if ";Doubrava;" in row)
+ZBYNICE = cz_row(7, "Zbynice", "34142", 14, "Hrádek", "Klatovy")
+KALISTE = cz_row(9, "Kaliště", "39155", 15, "Chýnov", "Tábor")
+LAST_YEAR_CZ = BASE_CZ + [cz_row(6, "Hrádek", "34142", 14, "Hrádek", "Klatovy"), ZBYNICE,
+                          cz_row(8, "Chýnov", "39155", 15, "Chýnov", "Tábor"), KALISTE]
+THIS_YEAR_CZ = [row for row in LAST_YEAR_CZ if row not in (DOUBRAVA, ZBYNICE, KALISTE)] + [
+    cz_row(4, "Doubrava", "35203", 12, "Aš", "Cheb"),                       # its code moved
+    cz_row(10, "Lindava", "47155", 13, "Kunratice u Cvikova", "Česká Lípa"),  # a part added
+    cz_row(9, "Kaliště u Chýnova", "39155", 15, "Chýnov", "Tábor"),          # renamed
+    cz_row(11, "Lipová", "35002", 16, "Lipová", "Cheb"),                     # a new municipality
+]                                                                            # Zbynice gone
 # Žilina, whose codes go by street, has a street with a new code.
-THIS_YEAR_STREETS = LAST_YEAR_STREETS + street("Kvetná", "010 03", "Žilina 3", "Žilina")
+LAST_YEAR_STREETS = SK_LISTS[SK_STREETS]
+THIS_YEAR_STREETS = LAST_YEAR_STREETS + NEW_STREET
 
-# The two lists that this year's refresh brings, with their states.
-LAST_YEAR_STATES = {CZ_LIST: "2025-09", SK_STREETS: "2024-03"}
-THIS_YEAR_STATES = {CZ_LIST: "2026-09", SK_STREETS: "2025-06"}
-LAST_YEAR_README = ("stav září 2025", "stav březen 2024")
-THIS_YEAR_README = ("stav září 2026", "stav červen 2025")
-THIS_YEAR_REPORT = {CZ_LIST: "September 2026", SK_STREETS: "June 2025"}
+# The two lists that this year's refresh brings: last year's state and this
+# year's, each with how the report (in English) and the read-me (in Czech)
+# say it.
+REFRESHED = {
+    CZ_LIST: {"last": (state(3, 9), "September %d" % (YEAR + 3), "září %d" % (YEAR + 3)),
+              "this": (state(4, 9), "September %d" % (YEAR + 4), "září %d" % (YEAR + 4))},
+    SK_STREETS: {"last": (state(2, 3), "March %d" % (YEAR + 2), "březen %d" % (YEAR + 2)),
+                 "this": (state(3, 6), "June %d" % (YEAR + 3), "červen %d" % (YEAR + 3))},
+}
 
 
-def refreshed(states):
-    """The catalogue's entries of the refreshed lists (both CSV): a file
-    named by its role and state, and that state."""
-    return {role: {"file": "%s-%s.csv" % (role, state), "state": state}
-            for role, state in states.items()}
+def refreshed(year):
+    """The catalogue's entries of the refreshed lists (both CSV) in `year`:
+    a file named by its role and state, and that state."""
+    return {role: {"file": "%s-%s.csv" % (role, states[year][0]), "state": states[year][0]}
+            for role, states in REFRESHED.items()}
 
 
 def what_changed(report):
@@ -79,16 +73,13 @@ class Refresh(unittest.TestCase):
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory()
         runs = {}
-        for year, cz_rows, streets, states in (
-                ("last", LAST_YEAR_CZ, LAST_YEAR_STREETS, LAST_YEAR_STATES),
-                ("this", THIS_YEAR_CZ, THIS_YEAR_STREETS, THIS_YEAR_STATES)):
-            folder = os.path.join(cls.folder.name, year)
-            lists = dict(SK_LISTS, **{CZ_LIST: CZ_HEADER + "".join(cz_rows), SK_STREETS: streets})
-            sources, catalogue = write_lists(folder, lists, refreshed(states))
+        for year, cz_rows, streets in (("last", LAST_YEAR_CZ, LAST_YEAR_STREETS),
+                                       ("this", THIS_YEAR_CZ, THIS_YEAR_STREETS)):
             previous = (os.path.join(cls.folder.name, "last", "out", "PostalEntries.inc")
                         if year == "this" else None)
-            runs[year] = (catalogue,) + run_tool(sources, catalogue, os.path.join(folder, "out"),
-                                                 previous)
+            runs[year] = run_on_lists(os.path.join(cls.folder.name, year),
+                                      lists_of(cz_rows, {SK_STREETS: streets}), previous,
+                                      entry_changes=refreshed(year))
         cls.runs = runs
 
     @classmethod
@@ -99,6 +90,15 @@ class Refresh(unittest.TestCase):
         catalogue, result, table, report = self.runs[year]
         self.assertEqual(result.returncode, 0, "%s year's run: %s" % (year, result.stderr))
         return catalogue, table, report
+
+    def readme_of(self, year):
+        catalogue, _, _ = self.run_of(year)
+        out = os.path.join(self.folder.name, year, "CTIMNE.txt")
+        result = subprocess.run([sys.executable, README_TOOL, README_TEMPLATE, out,
+                                 "--catalogue", catalogue], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(out, encoding="utf-8-sig", newline="") as handle:
+            return handle.read()
 
     def test_what_changed_names_each_change(self):
         _, last_table, _ = self.run_of("last")
@@ -132,28 +132,24 @@ class Refresh(unittest.TestCase):
                        "| Texts whose codes changed | 1 | 0 |"):
             self.assertIn(counts, section)
 
-    def test_the_report_names_this_years_lists(self):
-        _, _, report = self.run_of("this")
-        lines = report.splitlines()
-        for role, entry in refreshed(THIS_YEAR_STATES).items():
-            with self.subTest(role):
-                found = [line for line in lines if line.startswith("| %s | " % role)]
-                cells = ("| %s |" % entry["file"], "| %s |" % THIS_YEAR_REPORT[role])
-                self.assertTrue(any(all(cell in line for cell in cells) for line in found),
-                                "expected a row with %s, got %s" % (" and ".join(cells), found))
-
-    def test_the_readme_gives_this_years_states(self):
-        catalogue, _, _ = self.run_of("this")
-        out = os.path.join(self.folder.name, "CTIMNE.txt")
-        result = subprocess.run([sys.executable, README_TOOL, README_TEMPLATE, out,
-                                 "--catalogue", catalogue], capture_output=True, text=True)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        with open(out, encoding="utf-8-sig") as handle:
-            text = " ".join(handle.read().split())      # an item may wrap inside a state
-        for state in THIS_YEAR_README:
-            self.assertIn(state, text)
-        for state in LAST_YEAR_README:
-            self.assertNotIn(state, text)
+    def test_the_report_and_the_readme_give_each_lists_state_of_its_year(self):
+        # The refreshed lists: their whole lines with the state of each year;
+        # every other list: this year's line as last year's.
+        got = {year: (report_lists(self.run_of(year)[2]), readme_sources(self.readme_of(year)))
+               for year in ("last", "this")}
+        for year in ("last", "this"):
+            report, readme = got[year]
+            for role, states in REFRESHED.items():
+                made, (given, english, czech) = entry(role), states[year]
+                with self.subTest(year=year, list=role):
+                    self.assertEqual(report[role], "| %s | %s-%s.csv | %s | %s | %s | %s |" % (
+                        role, role, given, made.what, made.operator, english, made.origin))
+                    self.assertEqual(readme[role], "- %s: %s (stav %s)." % (
+                        made.operator, made.what_cs, czech))
+        for where, last, this in zip(("report", "read-me"), got["last"], got["this"]):
+            with self.subTest(where=where):
+                self.assertEqual({role: line for role, line in this.items() if role not in REFRESHED},
+                                 {role: line for role, line in last.items() if role not in REFRESHED})
 
 
 if __name__ == "__main__":

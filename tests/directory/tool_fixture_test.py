@@ -15,40 +15,32 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from directory.catalogue import (CZ_LIST, GEONAMES_SK, GEONAMES_SK_EARLIER, SK_MUNICIPALITIES,
                                  SK_PARTS, SK_SEVERAL_CODES, SK_STREETS, by_role, read_catalogue)
 from directory.readers import STREET_COLUMNS
-from made_up_lists import (FILE_OF, SEVERAL_CODES_HEADER, SK_LISTS, SK_MUNICIPALITY_HEADER,
-                           SK_PARTS_HEADER, STREET_HEADER, STREET_LAYOUT, CZ_HEADER, codes_of,
-                           cz_row, entries, geonames_sk, header, street, texts_of, write_lists)
-import made_up_lists
-
-BASE_CZ = [
-    cz_row(1, "Albrechtice", "73543", 10, "Albrechtice", "Karviná"),
-    cz_row(2, "Albrechtice", "51722", 11, "Albrechtice", "Rychnov nad Kněžnou"),
-    cz_row(3, "Aš", "35201", 12, "Aš", "Cheb"),
-    cz_row(4, "Doubrava", "35201", 12, "Aš", "Cheb"),
-    cz_row(5, "Kunratice u Cvikova", "47155", 13, "Kunratice u Cvikova", "Česká Lípa"),
-]
+from made_up_lists import (BASE_CZ, FILE_OF, NEW_STREET, SEVERAL_CODES_HEADER, SK_LISTS,
+                           SK_MUNICIPALITY_HEADER, SK_PARTS_HEADER, STREET_HEADER,
+                           STREET_LAYOUT, codes_of, cz_row, entries, geonames_sk, header,
+                           lists_of, run_on_lists, state, street, texts_of)
 
 # A previous table to compare with: one row that stays, one that goes.
 PREVIOUS = ('POSTAL_ENTRY("35201", "Aš")\n'
             'POSTAL_ENTRY("35299", "Doubrava")\n'
             'POSTAL_ENTRY("12345", "Zaniklá")\n')
 
+# The made-up catalogue with the street list older than every other list.
+STREETS_OLDEST = {SK_STREETS: {"state": state(-1)}}
 
-def run_tool(cz_rows, sk_files=None, leave_out=(), entry_changes=None, encodings=None, folder=None):
-    """Runs the tool on made-up lists (each given by its role; the lists in
-    `leave_out` are not written) pinned by a made-up catalogue (`entry_changes`
-    changes its entries, as in write_lists), in `folder` or in a folder of
-    its own that it then removes."""
+
+def run_tool(cz_rows, sk_files=None, folder=None, **written):
+    """Runs the tool on made-up lists (the Czech rows, and the other lists
+    each given by its role) pinned by a made-up catalogue (`written` as
+    write_lists takes it), in `folder` or in a folder of its own that it
+    then removes."""
     if folder is None:
         with tempfile.TemporaryDirectory() as folder:
-            return run_tool(cz_rows, sk_files, leave_out, entry_changes, encodings, folder)
-    lists = dict(SK_LISTS, **(sk_files or {}))
-    lists[CZ_LIST] = CZ_HEADER + "".join(cz_rows)
-    sources, catalogue = write_lists(folder, lists, entry_changes, leave_out, encodings)
+            return run_tool(cz_rows, sk_files, folder, **written)
     previous = os.path.join(folder, "previous.inc")
     with open(previous, "w", encoding="utf-8") as handle:
         handle.write(PREVIOUS)
-    return made_up_lists.run_tool(sources, catalogue, os.path.join(folder, "out"), previous)
+    return run_on_lists(folder, lists_of(cz_rows, sk_files), previous, **written)[1:]
 
 
 class ToolOnSmallLists(unittest.TestCase):
@@ -103,7 +95,7 @@ class ToolOnSmallLists(unittest.TestCase):
         # A new copy of the street list, one street longer, under a catalogue
         # that still pins the old copy.
         old = SK_LISTS[SK_STREETS]
-        new = old + street("Kvetná", "010 03", "Žilina 3", "Žilina")
+        new = old + NEW_STREET
         pinned = hashlib.sha256(old.encode("utf-8")).hexdigest()
         with tempfile.TemporaryDirectory() as folder:
             result, _, _ = run_tool(BASE_CZ, {SK_STREETS: new},
@@ -237,8 +229,8 @@ class SlovakRules(unittest.TestCase):
     """Each rule by which the Slovak lists become places, on a small made-up
     list; where lists of different dates disagree, the newer one holds."""
 
-    def table(self, sk_files):
-        result, table, report = run_tool(BASE_CZ, sk_files)
+    def table(self, sk_files, **written):
+        result, table, report = run_tool(BASE_CZ, sk_files, **written)
         self.assertEqual(result.returncode, 0, result.stderr)
         return entries(table), report
 
@@ -250,7 +242,7 @@ class SlovakRules(unittest.TestCase):
             SK_STREETS: STREET_HEADER +
             street("Hradná", "841 10", "Bratislava 49", "Bratislava") +
             street("Lorinčík", "04011", "Košice 11", "Košice"),
-            # The dump of 2024: "City-Borough", districts with "Okres".
+            # The newer dump's form: "City-Borough", districts with "Okres".
             GEONAMES_SK: geonames_sk("841 10", "Bratislava-Devín", "Okres Bratislava IV"),
         })
         self.assertEqual(codes_of(rows, "Devín (Bratislava)"), ["84110"])
@@ -259,7 +251,7 @@ class SlovakRules(unittest.TestCase):
         self.assertIn("Lorinčík, Košice 04011\" code read as 04011", report)
 
     def test_the_newer_list_holds_where_the_lists_disagree(self):
-        rows, report = self.table({
+        lists = {
             SK_MUNICIPALITIES: SK_MUNICIPALITY_HEADER +
             "1,Senica,Senica,Senica,,,Pozri zoz.ulíc s PSČ,205,TA\n"
             "2,Námestovo,Námestovo,Námestovo,029 01,Námestovo 1,Námestovo 1,509,ZI\n"
@@ -279,7 +271,8 @@ class SlovakRules(unittest.TestCase):
             street("Lesná", "962 21", "Lieskovec", "Lieskovec") +
             street("Hradná", "013 24", "Strečno", "Strečno"),
             GEONAMES_SK: geonames_sk("905 01", "Senica", "Okres Senica"),
-        })
+        }
+        rows, report = self.table(lists)
         # Sent to a street list that no longer has it: GeoNames' code.
         self.assertEqual(codes_of(rows, "Senica"), ["90501"])
         self.assertIn("- Senica: sk-post-obce: codes go by street; sk-post-ulice: no street "
@@ -301,6 +294,12 @@ class SlovakRules(unittest.TestCase):
         self.assertEqual(texts_of(rows, "01399"), [])
         self.assertIn("- Strečno - Hradisko: sk-post-obce: 01399; sk-post-ulice: no street of "
                       "Strečno has it; code dropped.", report)
+        # The same lists with the street list the older: the municipality
+        # list's codes hold.
+        rows, report = self.table(lists, entry_changes=STREETS_OLDEST)
+        self.assertEqual(texts_of(rows, "01399"), ["Hradisko", "Strečno (Hradisko)"])
+        self.assertNotIn("- Námestovo:", report)
+        self.assertNotIn("- Strečno - Hradisko:", report)
 
     def test_parts_join_their_own_municipality_and_take_its_codes(self):
         rows, report = self.table({
@@ -321,7 +320,7 @@ class SlovakRules(unittest.TestCase):
             SK_STREETS: STREET_HEADER +
             street("Hlinkova", "010 01", "Žilina 1", "Žilina") +
             street("Bánovská", "010 04", "Žilina 4", "Žilina"),
-            # The dump of 2021: districts without "Okres".
+            # The earlier dump's form: districts without "Okres".
             GEONAMES_SK_EARLIER: geonames_sk("010 04", "Bánová", "Žilina") +
             geonames_sk("010 04", "Bánová", "Prešov"),
         })
@@ -356,8 +355,8 @@ class WhatChanged(unittest.TestCase):
 class OnTheBaseLists:
     """Runs the tool on the base lists with more rows."""
 
-    def table(self, cz_rows, sk_files=None):
-        result, table, report = run_tool(BASE_CZ + cz_rows, sk_files)
+    def table(self, cz_rows, sk_files=None, **written):
+        result, table, report = run_tool(BASE_CZ + cz_rows, sk_files, **written)
         self.assertEqual(result.returncode, 0, result.stderr)
         return entries(table), report
 
@@ -551,8 +550,8 @@ class WhatAPersonMeets(OnTheBaseLists, unittest.TestCase):
         # with the code of the part whose name begins it.
         self.assertEqual(codes_of(rows, "Podhorní Újezd a Vojice"), ["50754"])
 
-    def test_the_street_list_of_2024_outranks_a_code_of_2021(self):
-        rows, report = self.table([], {
+    def test_the_newer_street_list_outranks_an_older_lists_code(self):
+        lists = {
             SK_MUNICIPALITIES: SK_MUNICIPALITY_HEADER +
             "1,Partizánske,Partizánske,Partizánske,,,Pozri zoz.ulíc s PSČ,305,TC\n"
             "2,Partizánske - Malé Bielice,Malé Bielice,Partizánske,958 04,Partizánske 1,"
@@ -565,11 +564,16 @@ class WhatAPersonMeets(OnTheBaseLists, unittest.TestCase):
             street("Malé Bielice", "958 01", "Partizánske 1", "Partizánske") +
             "".join(street("Cesta %d" % n, "958 04", "Partizánske 1", "Partizánske")
                     for n in range(12)),
-        })
+        }
+        rows, report = self.table([], lists)
         self.assertEqual(codes_of(rows, "Malé Bielice"), ["95801"])
         self.assertIn("- Partizánske - Malé Bielice: sk-obce-casti, sk-post-obce: 95804; "
                       "sk-post-ulice: the street Malé Bielice, 95801; the street list's codes.",
                       report)
+        # The same lists with the street list the older: the other lists' code holds.
+        rows, report = self.table([], lists, entry_changes=STREETS_OLDEST)
+        self.assertEqual(codes_of(rows, "Malé Bielice"), ["95804"])
+        self.assertNotIn("- Partizánske - Malé Bielice:", report)
 
 
 if __name__ == "__main__":

@@ -275,28 +275,62 @@ class Readers(unittest.TestCase):
                          'streets.csv: no column "PSC"; its columns are "ULICA", "PSČ", "POSTA"')
 
 
+def imported_modules(node, package):
+    """The names of the modules of `package` that an import statement
+    imports: relative ("from .names import x", "from . import checks") or
+    by the package's name ("from directory import checks",
+    "from directory.names import x", "import directory.names")."""
+    if isinstance(node, ast.Import):
+        return {alias.name.split(".")[1] for alias in node.names
+                if alias.name.startswith(package + ".")}
+    if node.level == 1:
+        within = node.module
+    elif node.level == 0 and node.module and (node.module + ".").startswith(package + "."):
+        within = node.module[len(package) + 1:]
+    else:
+        return set()
+    return {within.split(".")[0]} if within else {alias.name for alias in node.names}
+
+
+def imports_of(folder):
+    """{module: the package's modules it imports} of the package in `folder`,
+    and where a module imports other than at its top."""
+    package = os.path.basename(folder)
+    modules = {name[:-3] for name in os.listdir(folder) if name.endswith(".py")}
+    graph, late = {}, []
+    for module in sorted(modules):
+        with open(os.path.join(folder, module + ".py"), encoding="utf-8") as handle:
+            tree = ast.parse(handle.read())
+        top = {id(node) for node in tree.body}
+        graph[module] = set()
+        for node in ast.walk(tree):
+            if not isinstance(node, (ast.Import, ast.ImportFrom)):
+                continue
+            if id(node) not in top:
+                late.append("%s:%d" % (module, node.lineno))
+            graph[module] |= imported_modules(node, package) & modules
+    return graph, late
+
+
+def circles(graph):
+    """Every circle of imports, as "a -> b -> a", from each module on it."""
+    found = []
+
+    def visit(module, path):
+        for imported in sorted(graph[module]):
+            if imported in path:
+                found.append(" -> ".join(path[path.index(imported):] + [imported]))
+            else:
+                visit(imported, path + [imported])
+
+    for module in sorted(graph):
+        visit(module, [module])
+    return found
+
+
 class Layout(unittest.TestCase):
     """Every module of the tool imports at its top, and no module imports
     another that imports it back."""
-
-    def imports(self):
-        modules = {name[:-3] for name in os.listdir(PACKAGE) if name.endswith(".py")}
-        graph, late = {}, []
-        for module in sorted(modules):
-            with open(os.path.join(PACKAGE, module + ".py"), encoding="utf-8") as handle:
-                tree = ast.parse(handle.read())
-            top = {id(node) for node in tree.body}
-            graph[module] = set()
-            for node in ast.walk(tree):
-                if not isinstance(node, (ast.Import, ast.ImportFrom)):
-                    continue
-                if id(node) not in top:
-                    late.append("%s:%d" % (module, node.lineno))
-                if isinstance(node, ast.ImportFrom) and node.level == 1:
-                    # "from .names import x", "from . import checks"
-                    names = [node.module] if node.module else [a.name for a in node.names]
-                    graph[module] |= set(names) & modules
-        return graph, late
 
     def test_no_file_of_the_tool_edits_the_import_path(self):
         tools = os.path.dirname(PACKAGE)
@@ -310,22 +344,36 @@ class Layout(unittest.TestCase):
         self.assertEqual(edits, [])
 
     def test_no_import_inside_a_function(self):
-        self.assertEqual(self.imports()[1], [])
+        self.assertEqual(imports_of(PACKAGE)[1], [])
 
     def test_no_circle_of_imports(self):
-        graph, _ = self.imports()
-        circles = []
+        self.assertEqual(circles(imports_of(PACKAGE)[0]), [])
 
-        def visit(module, path):
-            for imported in sorted(graph[module]):
-                if imported in path:
-                    circles.append(" -> ".join(path[path.index(imported):] + [imported]))
-                else:
-                    visit(imported, path + [imported])
-
-        for module in sorted(graph):
-            visit(module, [module])
-        self.assertEqual(circles, [])
+    def test_the_circle_check_reads_every_form_of_import(self):
+        # A made-up package of the tool's name: "a" imports "b" as each case
+        # says, and "b" imports "a" back by the package's name.
+        cases = [
+            ("from .b import x", True),
+            ("from . import b", True),
+            ("from directory import b", True),
+            ("from directory.b import x", True),
+            ("import directory.b", True),
+            ("import directory.b as b_", True),
+            ("import os, directory.b", True),
+            ("from os import path", False),
+            ("import b", False),                        # another package's b
+            ("from directory_old import b", False),     # a package of a longer name
+        ]
+        for line, imports_b in cases:
+            with self.subTest(line), tempfile.TemporaryDirectory() as root:
+                folder = os.path.join(root, "directory")
+                os.mkdir(folder)
+                for name, text in (("__init__", ""), ("a", line), ("b", "from directory import a")):
+                    with open(os.path.join(folder, name + ".py"), "w", encoding="utf-8") as handle:
+                        handle.write(text + "\n")
+                graph, _ = imports_of(folder)
+                self.assertEqual(graph["a"], {"b"} if imports_b else set())
+                self.assertEqual(circles(graph), ["a -> b -> a", "b -> a -> b"] if imports_b else [])
 
 
 if __name__ == "__main__":

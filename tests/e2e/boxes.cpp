@@ -2,6 +2,15 @@
 // mouse, any number of times, each owned by the window and blocking it, with
 // its text, one OK button and the information icon, closed with Enter and
 // leaving both lists as they were. Enter in the window itself opens nothing.
+#include "DriverBoxes.h"
+#include "DriverChecks.h"
+#include "DriverInput.h"
+#include "DriverLists.h"
+#include "DriverLocale.h"
+#include "DriverProcess.h"
+#include "DriverTexts.h"
+#include "DriverWait.h"
+#include "DriverWindows.h"
 #include "e2e.h"
 
 // The lines of each box; "*" stands for any run of characters and "?" for

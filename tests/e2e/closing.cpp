@@ -3,6 +3,14 @@
 // window stays enabled, Yes and No with No the default, question-mark icon);
 // Esc does not answer it, No and Enter keep everything, Yes ends the program
 // with the route's exit code. Two boxes at once: tests/robustness/racing_exits.cpp.
+#include "DriverBoxes.h"
+#include "DriverChecks.h"
+#include "DriverInput.h"
+#include "DriverLists.h"
+#include "DriverProcess.h"
+#include "DriverTexts.h"
+#include "DriverWait.h"
+#include "DriverWindows.h"
 #include "e2e.h"
 
 struct ClosingRoute {

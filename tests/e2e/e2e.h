@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "DriverSupport.h"
+#include "DriverChecks.h"
+#include "DriverLists.h"
+#include "DriverProcess.h"
 
 extern const char* g_exePath;
 

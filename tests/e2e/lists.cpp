@@ -3,6 +3,11 @@
 // holds them, and the Czech rules over the whole place list.
 #include <algorithm>
 
+#include "DriverChecks.h"
+#include "DriverLists.h"
+#include "DriverLocale.h"
+#include "DriverProcess.h"
+#include "DriverTable.h"
 #include "PostalDirectory.h"
 #include "e2e.h"
 

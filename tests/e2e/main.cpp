@@ -9,6 +9,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "DriverChecks.h"
+#include "DriverLists.h"
+#include "DriverLocale.h"
+#include "DriverPixels.h"
+#include "DriverTable.h"
+#include "DriverWait.h"
 #include "PostalDirectory.h"
 #include "e2e.h"
 

@@ -4,6 +4,13 @@
 // takes no more text than fits its width.
 #include <algorithm>
 
+#include "DriverChecks.h"
+#include "DriverInput.h"
+#include "DriverLists.h"
+#include "DriverLocale.h"
+#include "DriverProcess.h"
+#include "DriverWait.h"
+#include "DriverWindows.h"
 #include "PostalDirectory.h"
 #include "e2e.h"
 

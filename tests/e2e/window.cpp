@@ -3,7 +3,15 @@
 // and Tab, the window maximised; and the menu as built into the program file.
 #include <cstdlib>
 
+#include "DriverChecks.h"
+#include "DriverInput.h"
+#include "DriverLists.h"
+#include "DriverLocale.h"
+#include "DriverProcess.h"
+#include "DriverTexts.h"
+#include "DriverWindows.h"
 #include "e2e.h"
+#include "resource.h"
 
 static const char kDialogFont[] = "Microsoft Sans Serif";
 

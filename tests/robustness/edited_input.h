@@ -10,7 +10,13 @@
 #include <cstring>
 #include <string>
 
-#include "DriverSupport.h"
+#include "DriverBoxes.h"
+#include "DriverProcess.h"
+#include "DriverTexts.h"
+#include "DriverWait.h"
+#include "DriverWindows.h"
+#include "random_keys.h"
+#include "resource.h"
 
 // A printable Windows-1250 byte: ASCII with extra blanks, "(" and "-" (the
 // characters around which a field's text breaks into runs), or one of the

@@ -17,9 +17,18 @@
 // actions of a sequence are the same whether it has one or not.
 #include <cstdio>
 
-#include "DriverSupport.h"
+#include "DriverBoxes.h"
+#include "DriverChecks.h"
+#include "DriverInput.h"
+#include "DriverLists.h"
+#include "DriverProcess.h"
+#include "DriverTable.h"
+#include "DriverTexts.h"
+#include "DriverWait.h"
+#include "DriverWindows.h"
 #include "PostalDirectory.h"
 #include "edited_input.h"
+#include "random_keys.h"
 
 namespace {
 

@@ -9,8 +9,16 @@
 //   robust_ignored_commands.exe PROGRAM [--last=65535]
 #include <cstdio>
 
-#include "DriverSupport.h"
+#include "DriverBoxes.h"
+#include "DriverChecks.h"
+#include "DriverInput.h"
+#include "DriverLists.h"
+#include "DriverPixels.h"
+#include "DriverProcess.h"
+#include "DriverTable.h"
+#include "DriverWindows.h"
 #include "PostalDirectory.h"
+#include "resource.h"
 
 namespace {
 

@@ -23,9 +23,17 @@
 // --first=i --strings=1 replays it.
 #include <cstdio>
 
-#include "DriverSupport.h"
+#include "DriverBoxes.h"
+#include "DriverChecks.h"
+#include "DriverLists.h"
+#include "DriverLocale.h"
+#include "DriverPixels.h"
+#include "DriverProcess.h"
+#include "DriverWait.h"
+#include "DriverWindows.h"
 #include "PostalDirectory.h"
 #include "edited_input.h"
+#include "random_keys.h"
 
 namespace {
 

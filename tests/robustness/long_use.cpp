@@ -11,7 +11,18 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "DriverSupport.h"
+#include "DriverBoxes.h"
+#include "DriverChecks.h"
+#include "DriverInput.h"
+#include "DriverLists.h"
+#include "DriverMeasure.h"
+#include "DriverPixels.h"
+#include "DriverProcess.h"
+#include "DriverTable.h"
+#include "DriverTexts.h"
+#include "DriverWait.h"
+#include "DriverWindows.h"
+#include "resource.h"
 
 namespace {
 

@@ -7,8 +7,15 @@
 // The build without the bitmap is looked for beside this driver by default.
 #include <cstdio>
 
+#include "DriverBoxes.h"
+#include "DriverChecks.h"
 #include "DriverColours.h"
-#include "DriverSupport.h"
+#include "DriverInput.h"
+#include "DriverPixels.h"
+#include "DriverProcess.h"
+#include "DriverTable.h"
+#include "DriverWait.h"
+#include "DriverWindows.h"
 
 namespace {
 

@@ -9,10 +9,13 @@
 //   robust_racing_exits.exe PROGRAM
 #include <cstdio>
 
+#include "DriverBoxes.h"
 #include "DriverChecks.h"
 #include "DriverGdi.h"
+#include "DriverInput.h"
 #include "DriverLists.h"
 #include "DriverProcess.h"
+#include "DriverWait.h"
 #include "PostalDirectory.h"
 #include "resource.h"
 

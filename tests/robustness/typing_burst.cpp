@@ -14,6 +14,9 @@
 #include "DriverChecks.h"
 #include "DriverInput.h"
 #include "DriverProcess.h"
+#include "DriverWait.h"
+#include "DriverWindows.h"
+#include "random_keys.h"
 
 int main(int argc, char** argv)
 {

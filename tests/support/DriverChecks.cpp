@@ -1,14 +1,14 @@
-// Driver helpers: checks, command line, time, locale. See DriverChecks.h.
+// Driver helpers: checks and their report, the command line. See DriverChecks.h.
 #include "DriverChecks.h"
+
+#include <windows.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "DriverInput.h"
-#include "DriverInternal.h"
-#include "DriverLists.h"
+#include "DriverLocale.h"
 
 static int g_passed;
 static int g_failed;
@@ -86,31 +86,6 @@ bool DriverCheckEqualIntAt(DriverWhere where, long long actual, long long expect
                          "got " + std::to_string(actual) + ", expected " + std::to_string(expected));
 }
 
-static std::string WindowText(HWND window)
-{
-    char handle[32];
-    snprintf(handle, sizeof handle, "%p", (void*)window);
-    return window ? std::string(handle) + " " + DriverWindowName(window) : std::string("none");
-}
-
-bool DriverCheckSameWindowAt(DriverWhere where, HWND actual, HWND expected, const std::string& name)
-{
-    return DriverCheckAt(where, actual == expected, name,
-                         "got " + WindowText(actual) + ", expected " + WindowText(expected));
-}
-
-bool DriverCheckEditTextAt(DriverWhere where, HWND combo, const std::string& expected, const std::string& name)
-{
-    DriverWaitEditText(combo, expected, DRIVER_TIMEOUT);
-    return DriverCheckEqualAt(where, DriverComboEditText(combo), expected, name);
-}
-
-bool DriverCheckFocusAt(DriverWhere where, HWND window, HWND expected, const std::string& name)
-{
-    DriverWaitFocus(window, expected, DRIVER_TIMEOUT);
-    return DriverCheckSameWindowAt(where, DriverFocus(window), expected, name);
-}
-
 bool DriverCheckAtMostAt(DriverWhere where, long long actual, long long limit, const std::string& name)
 {
     return DriverCheckAt(where, actual <= limit, name,
@@ -175,7 +150,7 @@ std::string DriverShow(const std::string& text)
     return DriverUtf8(escaped);
 }
 
-// ---- Command line -------------------------------------------------------------
+// ---- Command line ---------------------------------------------------------
 
 std::vector<std::string> DriverArguments(int argc, char** argv, size_t needed, const char* usage)
 {
@@ -217,77 +192,4 @@ std::string DriverBesideSelf(const char* fileName)
     GetModuleFileNameA(NULL, self, MAX_PATH);
     std::string path = self;
     return path.substr(0, path.find_last_of("\\/") + 1) + fileName;
-}
-
-// ---- Time -------------------------------------------------------------------
-
-DWORD DriverTimeoutScale()
-{
-    static DWORD scale;
-    if (scale == 0) {
-        const char* value = getenv("ORVENDA_TIMEOUT_SCALE");
-        int parsed = value ? atoi(value) : 1;
-        scale = parsed > 0 ? DWORD(parsed) : 1;
-    }
-    return scale;
-}
-
-bool DriverWaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
-{
-    ULONGLONG deadline = GetTickCount64() + ULONGLONG(timeoutMs) * DriverTimeoutScale();
-    for (;;) {
-        if (condition())
-            return true;
-        if (GetTickCount64() >= deadline)
-            return condition();
-        Sleep(10);
-    }
-}
-
-double DriverNowMs()
-{
-    static LARGE_INTEGER frequency;
-    if (!frequency.QuadPart)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
-
-// ---- Locale -----------------------------------------------------------------
-
-bool DriverExpectCzechLocale()
-{
-    return PRIMARYLANGID(LANGIDFROMLCID(GetUserDefaultLCID())) == LANG_CZECH && GetACP() == 1250;
-}
-
-std::wstring DriverWide(const std::string& ansi)
-{
-    if (ansi.empty())
-        return std::wstring();
-    int length = MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), NULL, 0);
-    std::wstring wide(length, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), &wide[0], length);
-    return wide;
-}
-
-std::string DriverAnsi(const std::wstring& wide)
-{
-    if (wide.empty())
-        return std::string();
-    int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), NULL, 0, NULL, NULL);
-    std::string ansi(length, '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), &ansi[0], length, NULL, NULL);
-    return ansi;
-}
-
-std::string DriverUtf8(const std::string& ansi)
-{
-    std::wstring wide = DriverWide(ansi);
-    if (wide.empty())
-        return std::string();
-    int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), NULL, 0, NULL, NULL);
-    std::string utf8(length, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), &utf8[0], length, NULL, NULL);
-    return utf8;
 }

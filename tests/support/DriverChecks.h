@@ -1,15 +1,20 @@
-// Driver helpers (DriverChecks.cpp): checks and reporting, the command line,
-// time and waiting, the locale and its text conversions.
+// Driver helpers (DriverChecks.cpp): checks, counted and reported with the
+// place they stand on, the summary that gives the exit code, and the command
+// line. The library's conventions are in README.md beside this file.
 #ifndef ORVENDA_DRIVER_CHECKS_H
 #define ORVENDA_DRIVER_CHECKS_H
 
-#include <windows.h>
-
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "DriverShared.h"
+// Every check, skip and known limit names the file and line it stands on:
+// the macros (DriverCheck and the others beside their functions) pass them
+// to the functions behind.
+struct DriverWhere {
+    const char* file;
+    int line;
+};
+#define DRIVER_HERE (DriverWhere{__FILE__, __LINE__})
 
 // ---- Checks and reporting -------------------------------------------------
 
@@ -26,17 +31,6 @@ bool DriverCheckEqualIntAt(DriverWhere where, long long actual, long long expect
 // The verbs' report: on failure records one (named `name`, or `what` when
 // the name is empty) with the why; on success counts a pass only when named.
 bool DriverLandedAt(DriverWhere where, bool ok, const std::string& name, const char* what, const std::string& why);
-// Records a check that two windows are the same, naming both on failure.
-bool DriverCheckSameWindowAt(DriverWhere where, HWND actual, HWND expected, const std::string& name);
-#define DriverCheckSameWindow(...) DriverCheckSameWindowAt(DRIVER_HERE, __VA_ARGS__)
-// Waits (DRIVER_TIMEOUT) until a combo box's edit field shows the text and
-// records the check, with what it showed at the end on failure.
-bool DriverCheckEditTextAt(DriverWhere where, HWND combo, const std::string& expected, const std::string& name);
-#define DriverCheckEditText(...) DriverCheckEditTextAt(DRIVER_HERE, __VA_ARGS__)
-// Waits (DRIVER_TIMEOUT) until the focus in the thread of `window` is on
-// `expected` and records the check, naming where it is on failure.
-bool DriverCheckFocusAt(DriverWhere where, HWND window, HWND expected, const std::string& name);
-#define DriverCheckFocus(...) DriverCheckFocusAt(DRIVER_HERE, __VA_ARGS__)
 // Records a check that actual <= limit, printing both on failure.
 bool DriverCheckAtMostAt(DriverWhere where, long long actual, long long limit, const std::string& name);
 #define DriverCheckAtMost(...) DriverCheckAtMostAt(DRIVER_HERE, __VA_ARGS__)
@@ -77,23 +71,5 @@ unsigned long DriverOption(int argc, char** argv, const char* name, unsigned lon
 std::string DriverOptionText(int argc, char** argv, const char* name, const std::string& fallback);
 // A file in the driver's own folder (a test build made beside it).
 std::string DriverBesideSelf(const char* fileName);
-
-// ---- Time -------------------------------------------------------------------
-
-DWORD DriverTimeoutScale();
-// Polls the condition every few milliseconds until it is true or the
-// (scaled) timeout runs out. Returns the last result. The one way to wait.
-bool DriverWaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
-// Milliseconds since some fixed point, from the high-resolution counter.
-double DriverNowMs();
-
-// ---- Locale -----------------------------------------------------------------
-
-// True when the user locale is Czech (LANGID 0x0405) and the ANSI code page 1250.
-bool DriverExpectCzechLocale();
-// Converts between the ANSI code page (Windows-1250 here) and UTF-16 / UTF-8.
-std::wstring DriverWide(const std::string& ansi);
-std::string DriverAnsi(const std::wstring& wide);
-std::string DriverUtf8(const std::string& ansi);
 
 #endif

@@ -1,48 +1,16 @@
-// Driver helpers: keyboard, mouse and clipboard input as a person gives it,
-// and the seeded random source with its key mix. See DriverInput.h.
+// Driver helpers: keyboard, mouse, window-state, menu and clipboard input as
+// a person gives it, and the marker whose effect comes back. See DriverInput.h.
 #include "DriverInput.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 
-#include "DriverChecks.h"
-#include "DriverInternal.h"
 #include "DriverLists.h"
-#include "DriverProcess.h"
+#include "DriverLocale.h"
+#include "DriverWait.h"
+#include "DriverWindows.h"
 
-// ---- Input ------------------------------------------------------------------------
-
-std::string DriverWindowName(HWND window)
-{
-    if (!window)
-        return "no window";
-    return DriverClassName(window) + " \"" + DriverShow(DriverWindowText(window)) + "\"";
-}
-
-bool DriverActivateWhy(HWND topLevel, DWORD timeoutMs, std::string* why)
-{
-    auto inFront = [&] { return GetForegroundWindow() == topLevel; };
-    if (inFront())
-        return true;
-    if (!IsWindow(topLevel)) {
-        *why = "the window is gone";
-        return false;
-    }
-    SetForegroundWindow(topLevel);
-    if (DriverWaitUntil(inFront, timeoutMs))
-        return true;
-    *why = "the foreground stays on " + DriverWindowName(GetForegroundWindow()) + ", not " + DriverWindowName(topLevel);
-    return false;
-}
-
-bool DriverActivateAt(DriverWhere where, HWND topLevel, DWORD timeoutMs, const std::string& name)
-{
-    std::string why;
-    bool ok = DriverActivateWhy(topLevel, timeoutMs, &why);
-    return DriverLandedAt(where, ok, name, "the window comes to the foreground", why);
-}
+// ---- Input ----------------------------------------------------------------
 
 // One left click at a point of the screen, sent as one batch of input in
 // which the press and the release carry the point too. A press without
@@ -172,28 +140,6 @@ void DriverTypeText(const std::string& text)
         else
             DriverTypeUnicode(c);
     }
-}
-
-bool DriverSync(HWND window, DWORD timeoutMs)
-{
-    DWORD_PTR result = 0;
-    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs * DriverTimeoutScale(),
-                               &result) != 0;
-}
-
-HWND DriverFocus(HWND window)
-{
-    GUITHREADINFO info;
-    ZeroMemory(&info, sizeof info);
-    info.cbSize = sizeof info;
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, NULL), &info))
-        return NULL;
-    return info.hwndFocus;
-}
-
-bool DriverWaitFocus(HWND window, HWND expected, DWORD timeoutMs)
-{
-    return DriverWaitUntil([&] { return DriverFocus(window) == expected; }, timeoutMs);
 }
 
 bool DriverFocusEditWhy(HWND dialog, HWND combo, std::string* why)
@@ -415,130 +361,56 @@ bool DriverSetClipboard(const std::wstring& text)
     return ok;
 }
 
-// ---- Random input --------------------------------------------------------------
+// ---- Positive signals -----------------------------------------------------
 
-DriverRandom DriverSeed(unsigned long long seed)
+bool DriverMarkerComesBack(const DriverProcess& process, int list)
 {
-    DriverRandom random = {seed * 0x9E3779B97F4A7C15ULL | 1};
-    return random;
-}
-
-unsigned long long DriverRandomNext(DriverRandom* random)
-{
-    random->state ^= random->state >> 12;
-    random->state ^= random->state << 25;
-    random->state ^= random->state >> 27;
-    return random->state * 0x2545F4914F6CDD1DULL;
-}
-
-unsigned DriverRandomBelow(DriverRandom* random, unsigned bound)
-{
-    return bound ? unsigned(DriverRandomNext(random) % bound) : 0;
-}
-
-// Characters beyond Windows-1250 and awkward ones inside it: CJK, Cyrillic,
-// Greek, Hebrew, Arabic, euro, y with diaeresis, ae, OE, snowman, BOM,
-// zero-width space, combining accent, U+FFFD, U+FFFF, no-break space, soft
-// hyphen, line separator, private use, kana, Thai.
-static const wchar_t kOddChars[] = {
-    0x4E2D, 0x6587, 0x0416, 0x044F, 0x03A9, 0x05D0, 0x0627, 0x20AC, 0x00FF, 0x00E6,
-    0x0152, 0x2603, 0xFEFF, 0x200B, 0x0301, 0xFFFD, 0xFFFF, 0x00A0, 0x00AD, 0x2028,
-    0xE000, 0x3042, 0x0E01, 0xF600,
-};
-static const wchar_t kCzechChars[] = L"áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽľĽôŕ";
-static const WORD kMoveKeys[] = {VK_BACK, VK_DELETE, VK_HOME, VK_END, VK_LEFT, VK_RIGHT,
-                                 VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_INSERT};
-
-wchar_t DriverRandomChar(DriverRandom* random, char kind)
-{
-    switch (kind) {
-    case 'e':
-        return kCzechChars[DriverRandomBelow(random, unsigned(wcslen(kCzechChars)))];
-    case 'u':
-        return kOddChars[DriverRandomBelow(random, sizeof kOddChars / sizeof kOddChars[0])];
-    default:
-        return wchar_t(0x20 + DriverRandomBelow(random, 0x5F));
+    HWND combo = process.combos[list], edit = process.edits[list];
+    std::string why;
+    if (!DriverFocusEditWhy(process.dialog, combo, &why)) {
+        DriverLog("marker: %s", why.c_str());
+        return false;
     }
-}
-
-// The kind letters of a mix with their weights, in order.
-static std::vector<std::pair<char, unsigned>> ParseMix(const char* mix)
-{
-    std::vector<std::pair<char, unsigned>> kinds;
-    for (const char* at = mix; *at;) {
-        char kind = *at++;
-        char* end = NULL;
-        unsigned long weight = strtoul(at, &end, 10);
-        if (end == at)
-            weight = 1;
-        at = end;
-        if (strchr("peubdhmacvxz", kind))
-            kinds.push_back({kind, unsigned(weight)});
+    // The marker goes into an empty field, where it is sure to be taken (a
+    // full field takes no more text, and control characters typed into it
+    // can make its caret keys unreliable); the field's text is put back
+    // afterwards, in UTF-16 so that nothing of it is lost. Another process's
+    // control is read and set only through its messages.
+    DriverListState before = DriverReadListState(combo);
+    LRESULT length = -1, got = -1;
+    bool read = DriverSendAnswered(edit, WM_GETTEXTLENGTH, 0, 0, &length) && length >= 0;
+    std::vector<wchar_t> saved(size_t(read ? length : 0) + 1, L'\0');
+    read = read && DriverSendAnswered(edit, WM_GETTEXT, saved.size(), LPARAM(saved.data()), &got) && got == length;
+    if (!read || !DriverSendAnswered(edit, WM_SETTEXT, 0, LPARAM(L""))) {
+        DriverLog("marker: the field's text cannot be read and emptied");
+        return false;
     }
-    return kinds;
-}
-
-DriverKeyStep DriverRandomKey(DriverRandom* random, const char* mix)
-{
-    std::vector<std::pair<char, unsigned>> kinds = ParseMix(mix);
-    unsigned total = 0;
-    for (const auto& kind : kinds)
-        total += kind.second;
-    unsigned pick = DriverRandomBelow(random, total);
-    DriverKeyStep step = {'p', 0, 0, 0};
-    for (const auto& kind : kinds) {
-        if (pick < kind.second) {
-            step.kind = kind.first;
-            break;
-        }
-        pick -= kind.second;
-    }
-    switch (step.kind) {
-    case 'p': case 'e': case 'u':
-        step.ch = DriverRandomChar(random, step.kind);
-        break;
-    case 'b':
-        step.vk = VK_BACK;
-        break;
-    case 'd':
-        step.vk = VK_DELETE;
-        break;
-    case 'h':
-        step.vk = DriverRandomBelow(random, 2) ? VK_HOME : VK_LEFT;
-        break;
-    case 'm':
-        step.vk = kMoveKeys[DriverRandomBelow(random, sizeof kMoveKeys / sizeof kMoveKeys[0])];
-        step.modifiers |= DriverRandomBelow(random, 4) == 0 ? DRIVER_SHIFT : 0;
-        step.modifiers |= DriverRandomBelow(random, 6) == 0 ? DRIVER_CTRL : 0;
-        break;
-    default:  // a c v x z
-        step.vk = WORD(step.kind - 'a' + 'A');
-        step.modifiers = DRIVER_CTRL;
-        break;
-    }
-    return step;
-}
-
-void DriverSendKeyStep(const DriverKeyStep& step)
-{
-    if (step.ch)
-        DriverTypeUnicode(step.ch);
-    else
-        DriverKey(step.vk, step.modifiers);
-}
-
-std::string DriverKeyStepText(const DriverKeyStep& step)
-{
-    char text[32];
-    if (step.ch) {
-        snprintf(text, sizeof text, "U+%04X", unsigned(step.ch));
-        return text;
-    }
-    std::string held = std::string(step.modifiers & DRIVER_CTRL ? "C-" : "") +
-                       (step.modifiers & DRIVER_SHIFT ? "S-" : "") + (step.modifiers & DRIVER_ALT ? "A-" : "");
-    if (step.vk >= 'A' && step.vk <= 'Z')
-        snprintf(text, sizeof text, "%c", char(step.vk));
-    else
-        snprintf(text, sizeof text, "vk%02X", unsigned(step.vk));
-    return held + text;
+    DriverTypeText("#");
+    bool came = DriverWaitEditText(combo, "#", DRIVER_TIMEOUT);
+    DriverKey(VK_BACK);
+    bool gone = DriverWaitEditText(combo, "", DRIVER_TIMEOUT);
+    // The marker's keys make the combo box search its list for the field's
+    // text each time (the top line moves, a selection ends); setting the text
+    // back does not search again under Wine. The selection is put back
+    // first (it sets the same text again and brings its line into view),
+    // then the top line, on the list part itself (CB_SETTOPINDEX sent to
+    // the combo box left the top line where it was under Wine 8).
+    bool restored = DriverSendAnswered(edit, WM_SETTEXT, 0, LPARAM(saved.data()));
+    if (restored && before.selection >= 0 && DriverComboSelection(combo) != before.selection)
+        restored = DriverSend(combo, CB_SETCURSEL, WPARAM(before.selection), 0, CB_ERR) != CB_ERR;
+    if (restored && DriverComboTopIndex(combo) != before.top)
+        restored = DriverSend(process.lists[list], LB_SETTOPINDEX, WPARAM(before.top), 0, LB_ERR) != LB_ERR;
+    // The caret at the end and nothing selected, as a person's typing leaves it.
+    restored = restored && DriverSendAnswered(edit, EM_SETSEL, WPARAM(length), LPARAM(length));
+    DriverListState after = DriverReadListState(combo);
+    bool same = after.editText == before.editText && after.top == before.top && after.selection == before.selection &&
+                after.count == before.count;
+    if (!came || !gone)
+        DriverLog("marker: the field shows \"%s\" after the marker was %s", DriverShow(DriverComboEditText(combo)).c_str(),
+                  came ? "taken away" : "typed");
+    if (!restored || !same)
+        DriverLog("marker: the list is not put back: text \"%s\", top %d, selection %d before; \"%s\", %d, %d after",
+                  DriverShow(before.editText).c_str(), before.top, before.selection, DriverShow(after.editText).c_str(),
+                  after.top, after.selection);
+    return came && gone && restored && same;
 }

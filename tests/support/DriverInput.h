@@ -1,6 +1,6 @@
 // Driver helpers (DriverInput.cpp): keyboard, mouse, window-state, menu and
-// clipboard input as a person gives it, and the seeded random source with
-// its key mix.
+// clipboard input as a person gives it, and the marker whose effect comes
+// back once the program has handled what came before.
 #ifndef ORVENDA_DRIVER_INPUT_H
 #define ORVENDA_DRIVER_INPUT_H
 
@@ -8,21 +8,17 @@
 
 #include <string>
 
+#include "DriverChecks.h"
 #include "DriverProcess.h"
-#include "DriverShared.h"
 
 // ---- Input ------------------------------------------------------------------------
 
-// Brings the top-level window to the foreground and waits until it is.
-// A verb (see DriverSupport.h): fails when it does not come to the front.
-bool DriverActivateAt(DriverWhere where, HWND topLevel, DWORD timeoutMs, const std::string& name = std::string());
-#define DriverActivate(...) DriverActivateAt(DRIVER_HERE, __VA_ARGS__)
 // Moves the mouse to a point of the window (client coordinates; a point
 // above the client area reaches its menu bar or caption) or its centre, and
 // clicks the left button there through SendInput, once the point lies on
 // the window (nothing covers it, the window is shown and enabled). A click
 // on the spot of the previous one waits out the double-click time first.
-// A verb (see DriverSupport.h).
+// A verb (see README.md).
 bool DriverClickAt(DriverWhere where, HWND window, int clientX, int clientY, const std::string& name = std::string());
 #define DriverClick(...) DriverClickAt(DRIVER_HERE, __VA_ARGS__)
 bool DriverClickCentreAt(DriverWhere where, HWND window, const std::string& name = std::string());
@@ -43,7 +39,7 @@ void DriverTypeUnicode(wchar_t ch);
 // Scrolls a list part (class ComboLBox) as its scroll bar does: WM_VSCROLL
 // with the scroll code (SB_PAGEDOWN, SB_TOP ...) and SB_ENDSCROLL, sent, so
 // the list has scrolled when the call returns. Returns its top index then;
-// a verb (see DriverSupport.h): -1 when the list does not answer.
+// a verb (see README.md): -1 when the list does not answer.
 int DriverScrollAt(DriverWhere where, HWND list, int code, const std::string& name = std::string());
 #define DriverScroll(...) DriverScrollAt(DRIVER_HERE, __VA_ARGS__)
 // Minimises, maximises or restores a top-level window (SC_MINIMIZE,
@@ -59,83 +55,57 @@ bool DriverWindowStateAt(DriverWhere where, HWND window, UINT command, bool byCa
 // point of the dialog (client coordinates, the menu bar above them), waits
 // until the pop-up is shown and its menu loop runs (a key that came earlier
 // would reach the menu bar instead), presses the item's access key and
-// waits for the pop-up to close. A verb (see DriverSupport.h).
+// waits for the pop-up to close. A verb (see README.md).
 bool DriverChooseMenuItemAt(DriverWhere where, const DriverProcess& process, WORD barKey, int barModifiers,
                             WORD itemKey, const std::string& name = std::string());
 #define DriverChooseMenuItem(...) DriverChooseMenuItemAt(DRIVER_HERE, __VA_ARGS__)
 bool DriverChooseMenuItemByClickAt(DriverWhere where, const DriverProcess& process, int clientX, int clientY,
                                    WORD itemKey, const std::string& name = std::string());
 #define DriverChooseMenuItemByClick(...) DriverChooseMenuItemByClickAt(DRIVER_HERE, __VA_ARGS__)
-// Waits until the window's thread answers a sent WM_NULL (it is alive and
-// not busy). Sent messages overtake queued input, so this does not prove
-// that earlier keystrokes have been handled: wait for their visible effect.
-bool DriverSync(HWND window, DWORD timeoutMs);
-// The window that has the keyboard focus in the thread of `window`
-// (GetGUIThreadInfo, works across processes). NULL when none.
-HWND DriverFocus(HWND window);
-// Waits until the focus in the thread of `window` is on `expected`.
-bool DriverWaitFocus(HWND window, HWND expected, DWORD timeoutMs);
 // Puts the focus into a list's edit field as a person would (a click at its
 // right end unless it has the focus already) and waits until it is there.
-// A verb (see DriverSupport.h).
+// A verb (see README.md).
 bool DriverFocusEditAt(DriverWhere where, HWND dialog, HWND combo, const std::string& name = std::string());
 #define DriverFocusEdit(...) DriverFocusEditAt(DRIVER_HERE, __VA_ARGS__)
 // Empties the focused edit field (Home, Shift+End, Delete) and waits until
-// the field is empty. A verb (see DriverSupport.h).
+// the field is empty. A verb (see README.md).
 bool DriverClearEditAt(DriverWhere where, HWND combo, const std::string& name = std::string());
 #define DriverClearEdit(...) DriverClearEditAt(DRIVER_HERE, __VA_ARGS__)
 // The one way to type into a field: brings the dialog to the front, focuses
 // and empties a list's edit field, types the text and waits until the field
-// shows it. A verb (see DriverSupport.h).
+// shows it. A verb (see README.md).
 bool DriverTypeIntoAt(DriverWhere where, HWND dialog, HWND combo, const std::string& text,
                       const std::string& name = std::string());
 #define DriverTypeInto(...) DriverTypeIntoAt(DRIVER_HERE, __VA_ARGS__)
 // Leaves a state that a later step must keep: types `placeText` into the
 // place field, then chooses the code list's item `index` with Down from the
 // code field (index + 1 presses) and waits until that item is chosen and
-// shown. A verb (see DriverSupport.h).
+// shown. A verb (see README.md).
 bool DriverChooseCodeAt(DriverWhere where, const DriverProcess& process, const std::string& placeText, int index,
                         const std::string& name = std::string());
 #define DriverChooseCode(...) DriverChooseCodeAt(DRIVER_HERE, __VA_ARGS__)
 // Puts UTF-16 text on the clipboard; true on success.
 bool DriverSetClipboard(const std::wstring& text);
 
-// ---- Random input --------------------------------------------------------------
+// ---- Positive signals -----------------------------------------------------------
 
-// One seeded random source (xorshift64*) for every driver, so that a printed
-// seed replays a run.
-struct DriverRandom {
-    unsigned long long state;
-};
-// The state for a seed; runs that need many independent sequences seed each
-// with (seed + sequence number).
-DriverRandom DriverSeed(unsigned long long seed);
-unsigned long long DriverRandomNext(DriverRandom* random);
-// 0 <= result < bound (0 when bound is 0).
-unsigned DriverRandomBelow(DriverRandom* random, unsigned bound);
+// Keystrokes into a list's edit field whose effect comes back: a marker
+// typed into the field, emptied for it, and taken away again (the field's
+// text, and the list's top line and selection, are put back). Keystrokes and
+// posted messages sent before them have then been handled, so a box they
+// would have opened is open by now. False, saying why, when the marker did
+// not come back or the list could not be put back as it was.
+bool DriverMarkerComesBack(const DriverProcess& process, int list);
 
-// One random keystroke, drawn from a mix: a string of kind letters, each
-// followed by an optional weight (default 1), e.g. "pbacvxz" or "p30e15m44a6".
-//   p  printable ASCII character          e  Czech or Slovak letter
-//   u  character outside Windows-1250 or an awkward one inside it (typed
-//      as a Unicode character: CJK, Cyrillic, BOM, U+FFFF, soft hyphen ...)
-//   b  Backspace        d  Delete        h  Home or Left
-//   m  a moving or editing key (Backspace, Delete, Insert, Home, End, arrows,
-//      Page Up/Down), with Shift one time in four and Ctrl one time in six
-//   a c v x z  Ctrl with that letter (select all, copy, paste, cut, undo)
-// Character kinds come with `ch` set and are sent as Unicode characters; key
-// kinds with `vk` and `modifiers`.
-struct DriverKeyStep {
-    char kind;
-    wchar_t ch;  // 0 for a key
-    WORD vk;
-    int modifiers;
-};
-DriverKeyStep DriverRandomKey(DriverRandom* random, const char* mix);
-// A random character of one of the character kinds p, e, u.
-wchar_t DriverRandomChar(DriverRandom* random, char kind);
-void DriverSendKeyStep(const DriverKeyStep& step);
-// Short text for a log of what was sent: "U+0041", "C-S-vk24", "C-V".
-std::string DriverKeyStepText(const DriverKeyStep& step);
+// ---- For the library's other parts ---------------------------------------------
+
+// Each verb's action without its report, saying in *why what did not come:
+// a verb that uses another reports once, at its own caller's line.
+bool DriverClickWhy(HWND window, int clientX, int clientY, std::string* why);
+bool DriverFocusEditWhy(HWND dialog, HWND combo, std::string* why);
+bool DriverClearEditWhy(HWND combo, std::string* why);
+// The caption buttons from the right: 0 close, 1 maximise, 2 minimise.
+bool DriverClickCaptionButtonWhy(HWND window, int fromRight, std::string* why);
+bool DriverMenuItemWhy(const DriverProcess& process, WORD barKey, int barModifiers, WORD itemKey, std::string* why);
 
 #endif

@@ -1,5 +1,4 @@
-// Driver helpers (DriverLists.cpp): the two combo boxes, read from outside,
-// and the table they must hold.
+// Driver helpers (DriverLists.cpp): the two combo boxes, read from outside.
 #ifndef ORVENDA_DRIVER_LISTS_H
 #define ORVENDA_DRIVER_LISTS_H
 
@@ -8,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DriverProcess.h"
-
-// ---- Combo boxes ---------------------------------------------------------------
+#include "DriverChecks.h"
 
 // Item texts are read through the W messages and converted to the ANSI code
 // page (the A form comes back unconverted across processes under Wine).
@@ -46,17 +43,9 @@ struct DriverListState {
     int count;
 };
 DriverListState DriverReadListState(HWND combo);
-
-// ---- The lists against the table ---------------------------------------------
-
-// The table's items of one list (DRIVER_CODE or DRIVER_PLACE), table order.
-const char* const* DriverTableItems(int list);
-// True when the items are exactly the table's items of that list, as a
-// multiset; otherwise *why names the first difference.
-bool DriverItemsMatchTable(const std::vector<std::string>& items, int list, std::string* why);
-// The same, reading the list from the program.
-bool DriverListMatchesTable(HWND combo, int list, std::string* why);
-// Quick form: both lists hold as many items as the table has entries.
-bool DriverCountsMatchTable(const DriverProcess& process);
+// Waits (DRIVER_TIMEOUT) until a combo box's edit field shows the text and
+// records the check, with what it showed at the end on failure.
+bool DriverCheckEditTextAt(DriverWhere where, HWND combo, const std::string& expected, const std::string& name);
+#define DriverCheckEditText(...) DriverCheckEditTextAt(DRIVER_HERE, __VA_ARGS__)
 
 #endif

@@ -208,6 +208,7 @@ def reading_section(build):
             out.append("- \"%s\" (typed \"%s\"), %s: written %s" % (
                 name, name[:TYPED_PREFIX], ", ".join(codes), quoted(shown) if shown else "under its part's rows"))
         out.append("")
+    out += remaining_cases(checks.READING, found)
     without = build.findings.boroughs_without_code
     borough_lines = ["%s: %s" % (city, ", ".join(b for c, b in without if c == city))
                      for city in sorted({c for c, _ in without})]

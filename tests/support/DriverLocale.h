@@ -1,0 +1,16 @@
+// Driver helpers (DriverLocale.cpp): the locale the drivers expect and the
+// one place where text is converted between its ANSI code page, UTF-16 and
+// UTF-8.
+#ifndef ORVENDA_DRIVER_LOCALE_H
+#define ORVENDA_DRIVER_LOCALE_H
+
+#include <string>
+
+// True when the user locale is Czech (LANGID 0x0405) and the ANSI code page 1250.
+bool DriverExpectCzechLocale();
+// Converts between the ANSI code page (Windows-1250 here) and UTF-16 / UTF-8.
+std::wstring DriverWide(const std::string& ansi);
+std::string DriverAnsi(const std::wstring& wide);
+std::string DriverUtf8(const std::string& ansi);
+
+#endif
