@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "DriverBoxes.h"
 #include "DriverChecks.h"
 #include "DriverInput.h"
 #include "DriverLists.h"
 #include "DriverProcess.h"
+#include "DriverTable.h"
 #include "DriverTexts.h"
+#include "DriverWait.h"
+#include "DriverWindows.h"
 #include "PostalDirectory.h"
 #include "resource.h"
 
@@ -170,7 +174,7 @@ static void CheckBoxes(const DriverProcess& process)
         {'N', kGuideCaption, "Do editačního pole zadáme začátenční písmena a ", "usage guide"},
     };
     for (const auto& b : boxes) {
-        if (!DriverChooseMenuItem(process, 'N', DRIVER_ALT, b.itemKey))
+        if (!DriverChooseMenuItem(process, 'N', DRIVER_ALT, b.itemKey, std::string(b.name) + " chosen from the menu"))
             continue;
         box = DriverWaitForMessageBox(process.info.dwProcessId, b.caption, NULL, DRIVER_TIMEOUT);
         if (!DriverCheck(box != NULL, std::string(b.name) + " opens", "no box with its caption"))
