@@ -1,5 +1,5 @@
 # Sourced by the run, test and bench scripts: a Wine prefix of the build's own,
-# a user locale (Czech unless ORVENDA_LOCALE says otherwise), and an X display (an Xvfb of our own when none is set).
+# a Czech user locale, and an X display (an Xvfb of our own when none is set).
 # Usage: . cmake/wine-env.sh BUILD_DIR
 # BUILD_DIR only holds the prefix: any folder will do. The tests use two,
 # build/win64 and build/win32, one per lane, so that two tests can run side

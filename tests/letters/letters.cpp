@@ -26,9 +26,11 @@
 // 8 bits could turn a wrong letter into a right one.
 static std::wstring FromTable(const char* text)
 {
-    wchar_t wide[kItemTextCapacity * 4];
-    int length = MultiByteToWideChar(kTableCodePage, 0, text, -1, wide, int(sizeof wide / sizeof wide[0]));
-    return std::wstring(wide, length > 0 ? size_t(length - 1) : 0);
+    int length = MultiByteToWideChar(kTableCodePage, 0, text, -1, NULL, 0);
+    std::wstring wide(size_t(std::max(length, 1)), L'\0');
+    MultiByteToWideChar(kTableCodePage, 0, text, -1, &wide[0], length);
+    wide.resize(wide.size() - 1);  // the ending zero
+    return wide;
 }
 
 static std::string Utf8(const std::wstring& text)
