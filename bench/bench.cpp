@@ -1,6 +1,7 @@
 // Benchmark driver, run under Wine from the 64-bit build folder:
 //   bench.exe startup RUNS      start-up of the program and of the floor,
-//                               25 %, 50 % and 100 % of the table, interleaved
+//                               25 %, 50 % and 100 % of the table, interleaved;
+//                               at 100 % also the floor's 8-bit and UTF-16 forms
 //   bench.exe typeahead COUNT SEED [program|floor [EXE]]
 //                               types COUNT prefixes drawn from the table into
 //                               the program (or the floor, or EXE, a build of
@@ -112,31 +113,36 @@ static LRESULT EntriesAt(int percent)
 
 static int RunStartup(int runs)
 {
+    struct Start {
+        const char* kind;
+        const char* exe;
+    };
     struct Variant {
         int percent;
-        const char* program;
-        const char* floor;
+        std::vector<Start> starts;
     };
+    // At the full table also the floor's two other forms of the items: the
+    // 8-bit calls of before, and UTF-16 constants made at build time.
     const Variant variants[] = {
-        {25, "bench\\orvenda_p25.exe", "bench\\floor_p25.exe"},
-        {50, "bench\\orvenda_p50.exe", "bench\\floor_p50.exe"},
-        {100, "orvenda.exe", "bench\\floor_p100.exe"},
+        {25, {{"program", "bench\\orvenda_p25.exe"}, {"floor", "bench\\floor_p25.exe"}}},
+        {50, {{"program", "bench\\orvenda_p50.exe"}, {"floor", "bench\\floor_p50.exe"}}},
+        {100,
+         {{"program", "orvenda.exe"},
+          {"floor", "bench\\floor_p100.exe"},
+          {"floor_8bit", "bench\\floor_8bit_p100.exe"},
+          {"floor_utf16", "bench\\floor_utf16_p100.exe"}}},
     };
     int failures = 0;
     std::printf("startup,run,percent,entries,kind,ms,peak_working_set,end\n");
     // Run 0 warms the caches and the server and is not reported.
     for (int run = 0; run <= runs; ++run) {
         for (const Variant& variant : variants) {
-            // Alternate which of the pair goes first, so drift hits both alike.
-            const char* kinds[2] = {"program", "floor"};
-            const char* exes[2] = {variant.program, variant.floor};
-            if (run % 2 == 0) {
-                std::swap(kinds[0], kinds[1]);
-                std::swap(exes[0], exes[1]);
-            }
-            for (int i = 0; i < 2; ++i) {
+            // Rotate which start goes first, so drift hits all alike.
+            std::vector<Start> starts = variant.starts;
+            std::rotate(starts.begin(), starts.begin() + run % starts.size(), starts.end());
+            for (const Start& start : starts) {
                 DriverProcess running;
-                double ms = StartAndWait(exes[i], EntriesAt(variant.percent), &running);
+                double ms = StartAndWait(start.exe, EntriesAt(variant.percent), &running);
                 if (ms < 0) {
                     ++failures;
                     continue;
@@ -145,7 +151,7 @@ static int RunStartup(int runs)
                 DriverKill(&running);
                 if (run > 0)
                     std::printf("startup,%d,%d,%ld,%s,%.3f,%lu,%s\n", run, variant.percent,
-                                (long)EntriesAt(variant.percent), kinds[i], ms, (unsigned long)peak, g_startEnd);
+                                (long)EntriesAt(variant.percent), start.kind, ms, (unsigned long)peak, g_startEnd);
                 std::fflush(stdout);
                 // The pause between runs, deliberate: the server and the
                 // display finish with the old window before the next start.

@@ -2,10 +2,12 @@
 // program's dialog template and the whole table; prints CSV lines
 // "probe,part,ms" and ends without showing the dialog:
 //   process_to_main    process creation (as the server records it) to main
-//   dialog_creation    DialogBoxParamA until WM_INITDIALOG arrives
+//   dialog_creation    DialogBoxParamW until WM_INITDIALOG arrives
 //   item_lookup        the 2 x N dialog item look-ups alone (GetDlgItem)
-//   fill_by_handle     both lists filled with SendMessageA on known handles
-//   fill_code_list     the program's way (SendDlgItemMessageA), code list
+//   decoding           the 2 x N items decoded from Windows-1250 alone
+//   fill_8bit          both lists filled the old way, 8-bit (SendDlgItemMessageA)
+//   fill_by_handle     both lists filled with SendMessageW on known handles
+//   fill_code_list     the program's way (decoded, SendDlgItemMessageW), code list
 //   fill_place_list    the same, place list
 //   fill_quarter_1..4  the program's way, code list, each quarter of the
 //                      entries timed on its own (shows how the cost of one
@@ -34,8 +36,16 @@ static void Report(const char* part, double ms)
 
 static void ClearLists(HWND hDlg)
 {
-    SendDlgItemMessageA(hDlg, IDC_CODE_LIST, CB_RESETCONTENT, 0, 0);
-    SendDlgItemMessageA(hDlg, IDC_PLACE_LIST, CB_RESETCONTENT, 0, 0);
+    SendDlgItemMessageW(hDlg, IDC_CODE_LIST, CB_RESETCONTENT, 0, 0);
+    SendDlgItemMessageW(hDlg, IDC_PLACE_LIST, CB_RESETCONTENT, 0, 0);
+}
+
+// The program's way of adding one item.
+static void AddItem(HWND hDlg, int list, const char* item)
+{
+    wchar_t text[kItemTextCapacity];
+    MultiByteToWideChar(kTableCodePage, 0, item, -1, text, kItemTextCapacity);
+    SendDlgItemMessageW(hDlg, list, CB_ADDSTRING, 0, (LPARAM)text);
 }
 
 static INT_PTR CALLBACK ProbeDialogProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
@@ -56,22 +66,48 @@ static INT_PTR CALLBACK ProbeDialogProc(HWND hDlg, UINT message, WPARAM wParam, 
     (void)sink;
     Report("item_lookup", NowMs() - start);
 
+    start = NowMs();
+    volatile wchar_t decoded = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        wchar_t text[kItemTextCapacity];
+        MultiByteToWideChar(kTableCodePage, 0, kCodeListItems[i], -1, text, kItemTextCapacity);
+        decoded = text[0];
+        MultiByteToWideChar(kTableCodePage, 0, kPlaceListItems[i], -1, text, kItemTextCapacity);
+        decoded = text[0];
+    }
+    (void)decoded;
+    Report("decoding", NowMs() - start);
+
+    start = NowMs();
+    for (std::size_t i = 0; i < count; ++i)
+        SendDlgItemMessageA(hDlg, IDC_CODE_LIST, CB_ADDSTRING, 0, (LPARAM)kCodeListItems[i]);
+    for (std::size_t i = 0; i < count; ++i)
+        SendDlgItemMessageA(hDlg, IDC_PLACE_LIST, CB_ADDSTRING, 0, (LPARAM)kPlaceListItems[i]);
+    Report("fill_8bit", NowMs() - start);
+    ClearLists(hDlg);
+
     HWND codeList = GetDlgItem(hDlg, IDC_CODE_LIST);
     HWND placeList = GetDlgItem(hDlg, IDC_PLACE_LIST);
     start = NowMs();
-    for (std::size_t i = 0; i < count; ++i)
-        SendMessageA(codeList, CB_ADDSTRING, 0, (LPARAM)kCodeListItems[i]);
-    for (std::size_t i = 0; i < count; ++i)
-        SendMessageA(placeList, CB_ADDSTRING, 0, (LPARAM)kPlaceListItems[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        wchar_t text[kItemTextCapacity];
+        MultiByteToWideChar(kTableCodePage, 0, kCodeListItems[i], -1, text, kItemTextCapacity);
+        SendMessageW(codeList, CB_ADDSTRING, 0, (LPARAM)text);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        wchar_t text[kItemTextCapacity];
+        MultiByteToWideChar(kTableCodePage, 0, kPlaceListItems[i], -1, text, kItemTextCapacity);
+        SendMessageW(placeList, CB_ADDSTRING, 0, (LPARAM)text);
+    }
     Report("fill_by_handle", NowMs() - start);
     ClearLists(hDlg);
 
     start = NowMs();
     for (std::size_t i = 0; i < count; ++i)
-        SendDlgItemMessageA(hDlg, IDC_CODE_LIST, CB_ADDSTRING, 0, (LPARAM)kCodeListItems[i]);
+        AddItem(hDlg, IDC_CODE_LIST, kCodeListItems[i]);
     double codeDone = NowMs();
     for (std::size_t i = 0; i < count; ++i)
-        SendDlgItemMessageA(hDlg, IDC_PLACE_LIST, CB_ADDSTRING, 0, (LPARAM)kPlaceListItems[i]);
+        AddItem(hDlg, IDC_PLACE_LIST, kPlaceListItems[i]);
     Report("fill_code_list", codeDone - start);
     Report("fill_place_list", NowMs() - codeDone);
     ClearLists(hDlg);
@@ -79,7 +115,7 @@ static INT_PTR CALLBACK ProbeDialogProc(HWND hDlg, UINT message, WPARAM wParam, 
     for (int quarter = 0; quarter < 4; ++quarter) {
         start = NowMs();
         for (std::size_t i = count * quarter / 4; i < count * (quarter + 1) / 4; ++i)
-            SendDlgItemMessageA(hDlg, IDC_CODE_LIST, CB_ADDSTRING, 0, (LPARAM)kCodeListItems[i]);
+            AddItem(hDlg, IDC_CODE_LIST, kCodeListItems[i]);
         char part[32];
         std::snprintf(part, sizeof part, "fill_quarter_%d", quarter + 1);
         Report(part, NowMs() - start);
@@ -102,6 +138,6 @@ int main()
         Report("process_to_main", (b.QuadPart - a.QuadPart) / 10000.0);
     }
     g_dialogCalled = NowMs();
-    DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_MAIN), NULL, ProbeDialogProc, 0);
+    DialogBoxParamW(GetModuleHandleW(NULL), MAKEINTRESOURCEW(IDD_MAIN), NULL, ProbeDialogProc, 0);
     return 0;
 }

@@ -18,6 +18,11 @@ BEGIN = "<!-- figures: begin (written by bench/report.py) -->"
 END = "<!-- figures: end -->"
 
 START_UP_TARGET = 1.05
+# The start-up kinds in the order shown: the program, its floor, and at the
+# full table the floor's two other forms of the items.
+KINDS = ("program", "floor", "floor_8bit", "floor_utf16")
+OTHER_PAIRS = (("program", "floor_8bit", "program / the old 8-bit floor"),
+               ("floor_utf16", "floor", "floor with UTF-16 constants / floor decoding on the stack"))
 MEDIAN_KEY_TARGET_MS = 16.0
 WORST_KEY_TARGET_MS = 50.0
 # Start-up counts as linear when the cost per added entry of the table's
@@ -199,7 +204,7 @@ def main():
     w("| table | entries | kind | runs | median ms | min ms | max ms | median peak working set |")
     w("|---|---:|---|---:|---:|---:|---:|---:|")
     for percent in percents:
-        for kind in ("program", "floor"):
+        for kind in [k for k in KINDS if (percent, k) in runs]:
             series = runs[(percent, kind)]
             took = [t for t, _ in series.values()]
             peaks = [p for _, p in series.values()]
@@ -223,6 +228,15 @@ def main():
         w(f"| {percent} % | {statistics.median(ratios):.3f} | {min(ratios):.3f} | {max(ratios):.3f} "
           f"| {within} of {len(ratios)} | {' '.join(f'{x:.3f}' for x in ratios)} |")
     w("")
+    full = percents[-1]
+    for a, b, label in OTHER_PAIRS:
+        if (full, a) not in runs or (full, b) not in runs:
+            continue
+        pairs = sorted(set(runs[(full, a)]) & set(runs[(full, b)]))
+        ratios = [runs[(full, a)][r][0] / runs[(full, b)][r][0] for r in pairs]
+        w(f"Same runs, {label} (full table): {len(ratios)} pairs, median {statistics.median(ratios):.3f}, "
+          f"min {min(ratios):.3f}, max {max(ratios):.3f}; every pair: {' '.join(f'{x:.3f}' for x in ratios)}.")
+        w("")
 
     # Extra pairs (bench.exe compare), where the run has them.
     labels = {"cc_vs_floor": "floor with InitCommonControls / floor (full table)",
@@ -295,6 +309,10 @@ def main():
     w("")
     size32, size64 = int(machine.get("exe_win32", 0)), int(machine.get("exe_win64", 0))
     w(f"- `orvenda.exe`: {size32:,} bytes (32-bit build, `build/win32`), {size64:,} bytes (64-bit build, `build/win64`).")
+    if machine.get("floor_win64") and machine.get("floor_utf16_win64"):
+        floor_size, utf16_size = int(machine["floor_win64"]), int(machine["floor_utf16_win64"])
+        w(f"- The floor, 64-bit: {floor_size:,} bytes decoding on the stack, {utf16_size:,} bytes with "
+          f"UTF-16 constants ({utf16_size - floor_size:+,} bytes).")
     program_peaks = [p for _, p in runs[(percents[-1], "program")].values()]
     floor_peaks = [p for _, p in runs[(percents[-1], "floor")].values()]
     w(f"- Peak working set just after start-up, full table: program {mib(statistics.median(program_peaks))} "
@@ -319,7 +337,7 @@ def main():
         w("")
         w("| part | median ms | µs per item | runs |")
         w("|---|---:|---:|---:|")
-        per_item = {"item_lookup": 2 * n, "fill_by_handle": 2 * n, "fill_code_list": n, "fill_place_list": n}
+        per_item = {"item_lookup": 2 * n, "decoding": 2 * n, "fill_8bit": 2 * n, "fill_by_handle": 2 * n, "fill_code_list": n, "fill_place_list": n}
         for part, values in parts.items():
             items = per_item.get(part) or (n / 4 if part.startswith("fill_quarter") else 0)
             cost = f"{1000 * statistics.median(values) / items:.1f}" if items else ""

@@ -22,7 +22,7 @@ for arch in i686:win32 x86_64:win64; do
     cmake -S "$root" -B "$out/${arch#*:}" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-${arch%%:*}.cmake" >/dev/null
     cmake --build "$out/${arch#*:}" -j "$(nproc)" --target orvenda >/dev/null
 done
-cmake --build "$out/win64" -j "$(nproc)" --target bench probe floor_cc_p100 orvenda_p25 orvenda_p50 floor_p25 floor_p50 floor_p100 >/dev/null
+cmake --build "$out/win64" -j "$(nproc)" --target bench probe floor_cc_p100 floor_8bit_p100 floor_utf16_p100 orvenda_p25 orvenda_p50 floor_p25 floor_p50 floor_p100 >/dev/null
 
 # Other work on this machine competes for its cores: as root the measurements
 # run at a raised priority (Xvfb and the Wine server inherit it).
@@ -52,10 +52,12 @@ export ORVENDA_XVFB_PID=${ORVENDA_XVFB_PID:-}
     echo "load_before: $(cut -d' ' -f1-3 /proc/loadavg)"
     echo "exe_win32: $(stat -c %s "$out/win32/orvenda.exe")"
     echo "exe_win64: $(stat -c %s "$out/win64/orvenda.exe")"
+    echo "floor_win64: $(stat -c %s "$out/win64/bench/floor_p100.exe")"
+    echo "floor_utf16_win64: $(stat -c %s "$out/win64/bench/floor_utf16_p100.exe")"
 } >"$results/machine.txt"
 
 cd "$out/win64"
-echo "start-up: $runs runs of 6 programs"
+echo "start-up: $runs runs of 8 programs"
 # A failed measurement is logged and the run goes on, so the report shows it.
 "$WINE" bench/bench.exe startup "$runs" >"$results/startup.csv" 2>>"$results/log.txt" ||
     echo "start-up: some starts failed" >>"$results/log.txt"

@@ -15,7 +15,9 @@ ORVENDA_BUILD_DIR=$(cd "${1:?build folder}" && pwd)
 export WINEPREFIX="$ORVENDA_BUILD_DIR/wineprefix"
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko prompts
-export LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8
+# The locale: Czech unless ORVENDA_LOCALE names another (C.UTF-8: an English
+# one, whose code page for 8-bit texts is Windows-1252).
+export LANG=${ORVENDA_LOCALE:-cs_CZ.UTF-8} LC_ALL=${ORVENDA_LOCALE:-cs_CZ.UTF-8}
 export WINE=/usr/lib/wine/wine64
 ORVENDA_WINESERVER=/usr/lib/wine/wineserver
 ORVENDA_WINE32=/usr/lib/wine/wine

@@ -22,6 +22,14 @@ const char* const kPlaceListItems[] = {
 #undef POSTAL_ENTRY
 };
 
+// Each item is decoded into a buffer of kItemTextCapacity characters when the
+// lists are filled: a longer one would not build. In Windows-1250 one byte is
+// one character.
+#define POSTAL_ENTRY(code, place) \
+    static_assert(sizeof(code " " place " ") <= std::size_t(kItemTextCapacity), "item longer than its buffer: " code);
+#include "PostalEntries.inc"
+#undef POSTAL_ENTRY
+
 // A benchmark build may fill the lists with only the first part of the table.
 #ifdef ORVENDA_TABLE_PERCENT
 const std::size_t kPostalEntryCount =

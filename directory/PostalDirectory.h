@@ -10,6 +10,13 @@ struct PostalEntry {
     const char* place;  // place text, with its trailing blank where it ends in ")" or "."
 };
 
+// The code page of every text of the table, whatever the system's.
+const unsigned kTableCodePage = 1250;
+
+// Every item text, its ending zero included, fits in this many characters
+// (the table's own definition checks each one as it is compiled).
+const int kItemTextCapacity = 64;
+
 // Every entry, in table order.
 extern const PostalEntry kPostalDirectory[];
 extern const std::size_t kPostalEntryCount;

@@ -1,5 +1,8 @@
 // The program: one modal dialog with the code list and the place list.
-// String literals are compiled to Windows-1250 and go to the "A" functions.
+// Every text goes to the platform in UTF-16 (the wide functions): the
+// program's own texts are wide literals, and the table's Windows-1250 texts
+// are decoded as Windows-1250, so that they read right whatever code page the
+// system uses for 8-bit texts.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -14,27 +17,27 @@ HBRUSH g_hbPozadi;   // labels
 // returns first, and a Yes from the other must not end the dialog again.
 BOOL g_bKonec;
 
-static const char kConfirmCaption[] = "Potvrzení ukončení";
-static const char kConfirmText[] = "Opravdu si přeješ ukončit tento program?";
+static const wchar_t kConfirmCaption[] = L"Potvrzení ukončení";
+static const wchar_t kConfirmText[] = L"Opravdu si přeješ ukončit tento program?";
 
-static const char kAboutCaption[] = "O programu ";
-static const char kAboutText[] =
-    "Version \n"
-    "Orvenda 1.0.0\n"
-    "\n"
-    "Program je stále ve fázi testování, proto autor nenese žádnou odpovědnost "
-    "za případné chyby způsobené programem.\n"
-    "Data: Česká pošta, s.p., a Slovenská pošta, a.s.; kontrola GeoNames (CC BY 4.0).\n"
-    "Copyright © 2026 tým Orvenda";
+static const wchar_t kAboutCaption[] = L"O programu ";
+static const wchar_t kAboutText[] =
+    L"Version \n"
+    L"Orvenda 1.0.0\n"
+    L"\n"
+    L"Program je stále ve fázi testování, proto autor nenese žádnou odpovědnost "
+    L"za případné chyby způsobené programem.\n"
+    L"Data: Česká pošta, s.p., a Slovenská pošta, a.s.; kontrola GeoNames (CC BY 4.0).\n"
+    L"Copyright © 2026 tým Orvenda";
 
-static const char kGuideCaption[] = "Návod";
-static const char kGuideText[] =
-    "\n"
-    "Program je stále ve fázi testování, proto autor nenese\n"
-    " žádnou odpovědnost za případné chyby způsobené programem.\n"
-    "Do editačního pole zadáme začátenční písmena a \n"
-    "jméno a nebo číslo vybereme z roletky.\n"
-    "e-mail orvenda@example.com";
+static const wchar_t kGuideCaption[] = L"Návod";
+static const wchar_t kGuideText[] =
+    L"\n"
+    L"Program je stále ve fázi testování, proto autor nenese\n"
+    L" žádnou odpovědnost za případné chyby způsobené programem.\n"
+    L"Do editačního pole zadáme začátenční písmena a \n"
+    L"jméno a nebo číslo vybereme z roletky.\n"
+    L"e-mail orvenda@example.com";
 
 static const COLORREF kEditTextColour = 0x00FFFFFF;   // white
 static const COLORREF kListTextColour = 0x0002FF02;   // bright green
@@ -43,19 +46,27 @@ static const COLORREF kLabelTextColour = 0x0017CEDB;  // gold-yellow
 // brush, so the lists need the violet-blue of the dialog pattern as that colour.
 static const COLORREF kListBackColour = 0x00FF0040;
 
+// One item, decoded from Windows-1250 on the stack; the control keeps a copy.
+static void AddItem(HWND hDlg, int list, const char* item)
+{
+    wchar_t text[kItemTextCapacity];
+    MultiByteToWideChar(kTableCodePage, 0, item, -1, text, kItemTextCapacity);
+    SendDlgItemMessageW(hDlg, list, CB_ADDSTRING, 0, (LPARAM)text);
+}
+
 // All code-list items first, then all place-list items, each in table order.
 static void FillLists(HWND hDlg)
 {
     for (std::size_t i = 0; i < kPostalEntryCount; ++i)
-        SendDlgItemMessageA(hDlg, IDC_CODE_LIST, CB_ADDSTRING, 0, (LPARAM)kCodeListItems[i]);
+        AddItem(hDlg, IDC_CODE_LIST, kCodeListItems[i]);
     for (std::size_t i = 0; i < kPostalEntryCount; ++i)
-        SendDlgItemMessageA(hDlg, IDC_PLACE_LIST, CB_ADDSTRING, 0, (LPARAM)kPlaceListItems[i]);
+        AddItem(hDlg, IDC_PLACE_LIST, kPlaceListItems[i]);
 }
 
 static void CreateBrushes()
 {
-    g_hbPozadi1 = CreatePatternBrush(LoadBitmapA(g_hInst, MAKEINTRESOURCEA(IDB_DIALOG_PATTERN)));
-    g_hbPozadi = CreatePatternBrush(LoadBitmapA(g_hInst, MAKEINTRESOURCEA(IDB_LABEL_PATTERN)));
+    g_hbPozadi1 = CreatePatternBrush(LoadBitmapW(g_hInst, MAKEINTRESOURCEW(IDB_DIALOG_PATTERN)));
+    g_hbPozadi = CreatePatternBrush(LoadBitmapW(g_hInst, MAKEINTRESOURCEW(IDB_LABEL_PATTERN)));
 }
 
 // Each global is cleared as its brush goes, so a late colour query falls to
@@ -74,7 +85,7 @@ static void DeleteBrushes()
 
 static void ConfirmExit(HWND hDlg, WORD command)
 {
-    if (MessageBoxA(NULL, kConfirmText, kConfirmCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDNO)
+    if (MessageBoxW(NULL, kConfirmText, kConfirmCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDNO)
         return;
     if (g_bKonec)
         return;  // a Yes that came back earlier has already ended the dialog
@@ -99,10 +110,10 @@ INT_PTR CALLBACK DialogProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPara
             ConfirmExit(hDlg, LOWORD(wParam));
             break;
         case IDM_ABOUT:
-            MessageBoxA(hDlg, kAboutText, kAboutCaption, MB_OK | MB_ICONINFORMATION);
+            MessageBoxW(hDlg, kAboutText, kAboutCaption, MB_OK | MB_ICONINFORMATION);
             break;
         case IDM_GUIDE:
-            MessageBoxA(hDlg, kGuideText, kGuideCaption, MB_OK | MB_ICONINFORMATION);
+            MessageBoxW(hDlg, kGuideText, kGuideCaption, MB_OK | MB_ICONINFORMATION);
             break;
         }
         return 0;
@@ -137,5 +148,5 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     (void)nShowCmd;
     g_hInst = hInstance;
     InitCommonControls();
-    return (int)DialogBoxParamA(hInstance, MAKEINTRESOURCEA(IDD_MAIN), NULL, DialogProc, 0);
+    return (int)DialogBoxParamW(hInstance, MAKEINTRESOURCEW(IDD_MAIN), NULL, DialogProc, 0);
 }

@@ -29,7 +29,8 @@ EXPECTED_RESOURCES = {
 
 PLATFORM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll"}
 CALLED_FUNCTIONS = {
-    "user32.dll": {"DialogBoxParamA", "EndDialog", "MessageBoxA", "SendDlgItemMessageA", "LoadBitmapA"},
+    "user32.dll": {"DialogBoxParamW", "EndDialog", "MessageBoxW", "SendDlgItemMessageW", "LoadBitmapW"},
+    "kernel32.dll": {"MultiByteToWideChar"},
     "gdi32.dll": {"CreatePatternBrush", "DeleteObject", "SetTextColor", "SetBkMode"},
     "comctl32.dll": {"InitCommonControls"},
 }
@@ -301,9 +302,10 @@ class ExeChecks(unittest.TestCase):
         for dll, functions in CALLED_FUNCTIONS.items():
             self.assertTrue(functions <= imports.get(dll, set()),
                             "%s lacks %s" % (dll, sorted(functions - imports.get(dll, set()))))
-        # The 8-bit functions throughout: no wide-character USER32 call.
-        wide = sorted(f for f in imports.get("user32.dll", set()) if f.endswith("W"))
-        self.assertEqual(wide, [], "wide-character USER32 functions")
+        # Texts go over in UTF-16 only: no 8-bit USER32 call, which would
+        # read them in the system's code page.
+        eight_bit = sorted(f for f in imports.get("user32.dll", set()) if f.endswith("A"))
+        self.assertEqual(eight_bit, [], "8-bit USER32 functions")
 
 
 if __name__ == "__main__":

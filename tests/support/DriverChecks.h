@@ -56,7 +56,7 @@ void DriverLog(const char* format, ...);
 int DriverSummary();
 int DriverFailures();
 // Printable form of an 8-bit string: bytes below 0x20 and quotes escaped,
-// the rest shown as UTF-8 converted from the ANSI code page.
+// the rest shown as UTF-8 converted from Windows-1250.
 std::string DriverShow(const std::string& text);
 
 // ---- Command line -------------------------------------------------------------

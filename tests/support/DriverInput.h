@@ -29,7 +29,7 @@ bool DriverClickCentreAt(DriverWhere where, HWND window, const std::string& name
 // come first.
 enum { DRIVER_SHIFT = 1, DRIVER_CTRL = 2, DRIVER_ALT = 4 };
 void DriverKey(WORD vk, int modifiers = 0);
-// Types an ANSI (Windows-1250) text: characters with a key on the current
+// Types a Windows-1250 text: characters with a key on the current
 // layout are typed with that key (and Shift where needed), the others as
 // Unicode characters (KEYEVENTF_UNICODE).
 void DriverTypeText(const std::string& text);

@@ -9,8 +9,8 @@
 
 #include "DriverChecks.h"
 
-// Item texts are read through the W messages and converted to the ANSI code
-// page (the A form comes back unconverted across processes under Wine).
+// Item texts are read through the W messages and converted to Windows-1250
+// (the A form comes back unconverted across processes under Wine).
 // -1 when the program does not answer.
 int DriverComboCount(HWND combo);
 std::string DriverComboItem(HWND combo, int index);

@@ -1,8 +1,10 @@
 // Driver helpers: the locale the drivers expect and the conversions of text
-// between its ANSI code page, UTF-16 and UTF-8. See DriverLocale.h.
+// between Windows-1250, UTF-16 and UTF-8. See DriverLocale.h.
 #include "DriverLocale.h"
 
 #include <windows.h>
+
+#include "PostalDirectory.h"
 
 bool DriverExpectCzechLocale()
 {
@@ -13,9 +15,9 @@ std::wstring DriverWide(const std::string& ansi)
 {
     if (ansi.empty())
         return std::wstring();
-    int length = MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), NULL, 0);
+    int length = MultiByteToWideChar(kTableCodePage, 0, ansi.data(), int(ansi.size()), NULL, 0);
     std::wstring wide(length, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), &wide[0], length);
+    MultiByteToWideChar(kTableCodePage, 0, ansi.data(), int(ansi.size()), &wide[0], length);
     return wide;
 }
 
@@ -23,9 +25,9 @@ std::string DriverAnsi(const std::wstring& wide)
 {
     if (wide.empty())
         return std::string();
-    int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), NULL, 0, NULL, NULL);
+    int length = WideCharToMultiByte(kTableCodePage, 0, wide.data(), int(wide.size()), NULL, 0, NULL, NULL);
     std::string ansi(length, '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), &ansi[0], length, NULL, NULL);
+    WideCharToMultiByte(kTableCodePage, 0, wide.data(), int(wide.size()), &ansi[0], length, NULL, NULL);
     return ansi;
 }
 

@@ -1,5 +1,5 @@
 // The program's texts that the drivers compare, each in one place, as the
-// ANSI (Windows-1250) bytes the program's windows hand back. This file is
+// Windows-1250 bytes the drivers make of the program's UTF-16 texts. This file is
 // saved as UTF-8; the build compiles every source with -fexec-charset=CP1250.
 #ifndef ORVENDA_DRIVER_TEXTS_H
 #define ORVENDA_DRIVER_TEXTS_H

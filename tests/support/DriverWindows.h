@@ -35,7 +35,7 @@ bool DriverSync(HWND window, DWORD timeoutMs);
 // ---- Finding windows ------------------------------------------------------------
 
 // Visible top-level windows of process pid with the class (NULL: any) and the
-// caption (NULL: any). The caption is compared as ANSI text.
+// caption (NULL: any). The caption is compared as Windows-1250 text.
 std::vector<HWND> DriverFindTopWindows(DWORD pid, const char* className, const char* caption);
 // Waits for a visible top-level window of process pid with the class and the
 // caption, other than `exclude` (may be NULL). Returns NULL on timeout.
@@ -44,7 +44,7 @@ HWND DriverWaitForTopWindow(DWORD pid, const char* className, const char* captio
 // Waits until the window is gone (destroyed) or hidden.
 bool DriverWaitWindowGone(HWND window, DWORD timeoutMs);
 std::string DriverClassName(HWND window);
-// Window text through WM_GETTEXT (works across processes), as ANSI text.
+// Window text through WM_GETTEXT (works across processes), as Windows-1250 text.
 std::string DriverWindowText(HWND window);
 // Waits until the window and every window inside it have painted (no update
 // region left anywhere): what a capture shows is then what was drawn.
