@@ -13,7 +13,6 @@ from directory import checks
 from directory.catalogue import read_catalogue
 from directory.model import FrozenError
 from directory.pipeline import build
-from directory.shortening import shorten_recognisably
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCES = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "..", "shared",
@@ -21,38 +20,27 @@ SOURCES = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(HERE, "..", "..
 REPORT = os.path.join(HERE, "..", "..", "directory", "REPORT.md")
 
 # Names that, typed in full (the first 16 characters of a longer one),
-# cannot bring up every code: the name and the district that tells it from
-# its namesakes need more than 27 characters ...
-TOO_LONG_WITH_THEIR_DISTRICT = {
-    "Horní Heřmanice", "Josefův Důl", "Kamenná Poruba", "Kamenný Újezd", "Králova Lhota",
-    "Písková Lhota", "Zlatá Olešnice", "Čierna Lehota",
+# cannot bring up every code, each with its codes (so that a further lost
+# code fails), by the principle it gives way to:
+# the 27 characters: the name alone, or with the district that tells it
+# from its namesakes, does not fit ...
+TOO_LONG = {
+    ("Bitozeves-Průmyslová zóna Triangle", ("43801",)),
+    ("Hněvkovice na levém břehu Vltavy", ("37501",)),
+    ("Horní Heřmanice", ("56133",)), ("Kamenný Újezd", ("37007", "37381")),
+    ("Nová Ves u Nového Města na Moravě", ("59231",)), ("Písková Lhota", ("29431",)),
+    ("Rokytnice v Orlických horách", ("51601",)),
+    ("Staňkovice Průmyslová zóna Triangle", ("43949",)),
 }
-# ... or a row of a part, a town district or a post office cannot keep the
-# name that far, and no bare row of a municipality carries the code.
-CUT_WITHIN_16_CHARACTERS = {
-    "Bitozeves-Průmyslová zóna Triangle", "Brno-Královo Pole", "Bánovce nad Ondavou",
-    "Doupovské Hradiště", "Hněvkovice na levém břehu Vltavy", "Kysucké Nové Mesto",
-    "Kysucké Nové Mesto 1", "Nová Ves u Nového Města na Moravě", "Plzeňské Předměstí",
-    "Pražské Předměstí", "Stará Ves nad Ondřejnicí", "Staňkovice Průmyslová zóna Triangle",
-    "Zemplínska Teplica", "Čermná nad Orlicí",
+# ... nothing may read as another place: the part needs "část" before it ...
+READS_AS_ANOTHER_PLACE = {
+    ("Albrechtice nad Vltavou", ("37501",)), ("Hora Svatého Šebestiána", ("43001",)),
+    ("Ronov nad Doubravou", ("53843",)), ("Stará Ves nad Ondřejnicí", ("73924",)),
 }
-# ... or a code that only some of a town's parts use stands with them, told
-# apart from the town's bare row, and the row of the town and the part does
-# not keep the town's name that far (a part that stands whole comes before
-# the town's name): it is found by the part's name.
-PARTS_TOLD_APART = {
-    "Benešov nad Ploučnicí", "Bezděčí u Trnávky", "Bělá nad Radbuzou", "Bělá pod Bezdězem",
-    "Cerekvice nad Loučnou", "Cerekvička-Rosice",
-    "Dětřichov nad Bystřicí", "Havlíčkova Borová", "Hluboká nad Vltavou", "Horka u Staré Paky",
-    "Hradec nad Moravicí", "Jablonec nad Jizerou", "Jablonec nad Nisou", "Jarošov nad Nežárkou",
-    "Klenčí pod Čerchovem", "Konstantinovy Lázně", "Kostelec nad Vltavou",
-    "Lomnice nad Popelkou", "Moravské Budějovice", "Nová Ves nad Lužnicí", "Nová Ves u Chotěboře",
-    "Pavlovice u Kojetína", "Planá nad Lužnicí", "Podhořany u Ronova", "Považská Bystrica",
-    "Považská Bystrica 1", "Radvanice a Bartovice", "Rokytnice v Orlických horách",
-    "Rožmitál na Šumavě", "Rychnov nad Kněžnou", "Týnec nad Sázavou", "Týniště nad Orlicí",
-    "Vysoké nad Jizerou", "Víchová nad Jizerou", "Újezd pod Troskami", "Ždírec nad Doubravou",
-}
-TYPING_MISSES = TOO_LONG_WITH_THEIR_DISTRICT | CUT_WITHIN_16_CHARACTERS | PARTS_TOLD_APART
+# ... and no two rows of a town district alike: the part another code's row
+# already names cannot tell this one apart.
+ALIKE = {("Brno-sever", ("61400",)), ("Brno-střed", ("63900",))}
+TYPING_MISSES = TOO_LONG | READS_AS_ANOTHER_PLACE | ALIKE
 
 # Today's figure of every check in the register: a list of the cases where
 # they are few, else their number (directory/REPORT.md lists every case).  A
@@ -63,22 +51,22 @@ PINNED = {
     "plain": [], "forms": [], "unlisted": [], "twice": [],
     "main": [("Bratislava", "no bare row")],   # it stands by borough and post office
     "handful": [], "centre": [], "quarters": [],
-    "riddles": 33,
+    "riddles": 64,     # each named in the report with the principle it gave way to
     # Rows without their district: it does not fit, or a part that no
     # namesake town has tells the row apart ("Hlinsko (část Chlum)").
-    "which": 148,
+    "which": 129,
     "houses": [], "building": [], "other_language": [], "house_remarks": [], "city_main": [],
-    "reversed": 21, "accents": [], "newer_streets": [],
+    # No part and no "část" with it fits beside the name in 27 characters.
+    "reversed": [("Strunkovice nad Bl. (Velký)", "38411")], "accents": [], "newer_streets": [],
     "alike": [], "district_namesake": [], "vowel_stub": [], "stub_words": [],
     # The name and its district's one short form need more than 27 characters.
-    "full_name": [("Josefův Důl", "Jablonec nad Nisou"), ("Kamenná Poruba", "Vranov nad Topľou"),
-                  ("Králova Lhota", "Rychnov nad Kněžnou"), ("Písková Lhota", "Mladá Boleslav"),
-                  ("Čierna Lehota", "Bánovce nad Bebravou")],
+    "full_name": [("Písková Lhota", "Mladá Boleslav")],
     # Words that fit only shorter after the words a person types (listed in the report).
-    "word_forms": 22,
-    "own_cuts": 159,   # words of no customary form, cut after their first syllable
+    "word_forms": 19,
+    "own_cuts": 198,   # words of no customary form, cut after their first syllable
     # Neither the name's one short form nor its district fits beside the part.
     "place_forms": [("Horní Stropnice", ["Hor. Str.", "Hor. Stropnice", "Horní Stropnice"]),
+                    ("Hradec Králové", ["H. Kr.", "H. Králové", "Hradec Králové"]),
                     ("Proseč pod Ještědem", ["Pr. p. Ješt.", "Proseč p. Ješt.",
                                              "Proseč pod Ještědem"])],
 }
@@ -149,11 +137,11 @@ class Register(unittest.TestCase):
 
     def test_typing_the_first_words_of_a_name_brings_up_its_codes(self):
         missed = checks.BY_KEY["typing"].cases(self.build)
-        self.assertEqual({name for name, _ in missed}, TYPING_MISSES)
+        self.assertEqual({(name, tuple(codes)) for name, codes in missed}, TYPING_MISSES)
 
     def test_a_district_has_at_most_two_forms(self):
         forms = checks.district_forms(self.build)
-        self.assertEqual(forms["Rychnov nad Kněžnou"], {"Rychnov nad Kněžnou", "Rych. n. Kn."})
+        self.assertEqual(forms["Rychnov nad Kněžnou"], {"Rychnov nad Kněžnou", "Rychnov"})
 
 
 class Exceptions(unittest.TestCase):
@@ -163,12 +151,18 @@ class Exceptions(unittest.TestCase):
     def setUpClass(cls):
         cls.build = whole_build()
 
-    def test_a_part_is_cut_to_a_riddle_only_where_nothing_readable_fits(self):
+    def test_a_part_is_cut_to_a_riddle_only_where_a_higher_principle_needs_it(self):
+        # The chooser records, for every row it could not keep free of a
+        # riddle, the higher principle or the limit that the best row
+        # without one breaks.
         riddles = set(checks.BY_KEY["riddles"].cases(self.build))
-        for row in self.build.rows:
-            if (row.text, row.code) in riddles:
-                self.assertIsNone(shorten_recognisably(row.place.name, row.qualifier)[0],
-                                  "%s %s" % (row.text, row.code))
+        gave_way = {(choice.row.text, choice.row.code): choice.gave_way
+                    for choice in self.build.choices}
+        for case in sorted(riddles):
+            with self.subTest(case=case):
+                to = [to for held, to in gave_way[case] if held.startswith("6 ")]
+                self.assertEqual(len(to), 1, gave_way[case])
+                self.assertFalse(to[0].startswith(("6 ", "7 ")), to)
 
     def test_a_code_row_names_its_district_wherever_it_fits(self):
         which = set(checks.BY_KEY["which"].cases(self.build))

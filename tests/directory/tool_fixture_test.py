@@ -50,7 +50,7 @@ class ToolOnSmallLists(unittest.TestCase):
         self.assertEqual(table, [
             'POSTAL_ENTRY("98044", "Abovce")',
             'POSTAL_ENTRY("73543", "Albrechtice (Karviná) ")',
-            'POSTAL_ENTRY("51722", "Albrechtice (Rych. n. Kn.) ")',
+            'POSTAL_ENTRY("51722", "Albrechtice (Rychnov) ")',
             'POSTAL_ENTRY("35201", "Aš")',
             'POSTAL_ENTRY("35201", "Doubrava")',
             'POSTAL_ENTRY("47155", "Kunratice u Cvikova")',
@@ -189,10 +189,11 @@ class NamingRules(unittest.TestCase):
             cz_row(84, "Lhota", "27101", 94, "Lhota", "Kladno"),
         ])
         self.assertEqual(texts_of(rows, "69671"), ["Blatnice pod Svatým Ant."])
-        # A district in full where it fits, else in its one short form.
+        # A district in full where it fits, else in its one short form, the
+        # one its people use, so that the municipality's name stays whole.
         self.assertEqual(texts_of(rows, "51781"), ["Lhota (Rychnov nad Kněžnou)"])
-        self.assertEqual(texts_of(rows, "51771"), ["Králova Lh. (Rych. n. Kn.)"])
-        self.assertEqual(texts_of(rows, "51722"), ["Albrechtice (Rych. n. Kn.)"])
+        self.assertEqual(texts_of(rows, "51771"), ["Králova Lhota (Rychnov)"])
+        self.assertEqual(texts_of(rows, "51722"), ["Albrechtice (Rychnov)"])
 
     def test_slovak_places_are_read_against_the_parts_list(self):
         rows, report = self.table(BASE_CZ, {
@@ -544,8 +545,8 @@ class WhatAPersonMeets(OnTheBaseLists, unittest.TestCase):
         ])
         # Not a second bare "Jablonec nad Nisou" with Vrkoslavice's code.
         self.assertEqual(codes_of(rows, "Jablonec nad Nisou"), ["46601"])
-        self.assertTrue([t for t in texts_of(rows, "46606") if t.startswith("Jablonec nad N")
-                         and t.endswith("(Vrkosl.)")], texts_of(rows, "46606"))
+        # The name a person types stays whole; the part gives way.
+        self.assertEqual(texts_of(rows, "46606"), ["Jablonec nad Nisou (Vrk.)", "Vrkoslavice"])
         # A municipality with no part of its name is found by its full name,
         # with the code of the part whose name begins it.
         self.assertEqual(codes_of(rows, "Podhorní Újezd a Vojice"), ["50754"])

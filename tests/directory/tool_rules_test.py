@@ -76,7 +76,7 @@ class Rules(unittest.TestCase):
             (("Lhota", ("district", "Rychnov nad Kněžnou")),
              ("Lhota (Rychnov nad Kněžnou)", "Rychnov nad Kněžnou")),
             (("Králova Lhota", ("district", "Rychnov nad Kněžnou")),
-             ("Králova Lh. (Rych. n. Kn.)", "Rych. n. Kn.")),
+             ("Králova Lhota (Rychnov)", "Rychnov")),
             # The town's name gives way before the part it names.
             (("Albrechtice nad Vltavou", ("parts", ("Hladná",), None)),
              ("Albrechtice nad V. (Hladná)", "Hladná")),
@@ -109,7 +109,7 @@ class Rules(unittest.TestCase):
     def test_a_municipality_in_parentheses_has_one_short_form(self):
         self.check(name_short_form, [
             (("Aš",), "Aš"),
-            (("Rychnov nad Kněžnou",), "Rych. n. Kn."),         # the reviewed form
+            (("Rychnov nad Kněžnou",), "Rychnov"),              # the reviewed form
             (("Bělá nad Radbuzou",), "Bělá n. Radb."),           # every word's customary form
             (("Krásná Hora nad Vltavou",), "Krásná Hora n. Vlt."),  # no word left to cut
             (("Frýdlant nad Ostravicí",), "Frýdl. n. Ostr."),    # then cut after a syllable
@@ -122,7 +122,7 @@ class Rules(unittest.TestCase):
     def test_district_form_is_in_full_or_its_one_short_form(self):
         self.check(district_form, [
             (("Rychnov nad Kněžnou", False), "Rychnov nad Kněžnou"),
-            (("Rychnov nad Kněžnou", True), "Rych. n. Kn."),
+            (("Rychnov nad Kněžnou", True), "Rychnov"),
             (("Kolín", True), "Kolín"),
         ])
 

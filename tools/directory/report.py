@@ -282,6 +282,116 @@ def apart_section(build):
     return out
 
 
+# The order of the principles that choose every row's text
+# (tools/directory/principles.py): each with the register's checks that
+# measure it.
+ORDER_OF_PRINCIPLES = [
+    ("1 the row's code serves the place it names", ("another", "several")),
+    ("2 no two rows alike", ("alike",)),
+    ("3 found by the full name", ("full_name",)),
+    ("4 nothing reads as another place", ("reversed", "district_namesake")),
+    ("5 the typed name whole", ("typing",)),
+    ("6 no riddle", ("riddles",)),
+    ("7 one form per word", ("own_cuts", "word_forms", "place_forms")),
+]
+FEWEST_ROWS = "8 fewest rows"
+ONE_SHORT_FORM = "a municipality's one short form in parentheses, the same in every row"
+
+
+def what_it_gave_way_to(build, principle, case, index):
+    """What the chooser records for a check's case: the principles or the
+    limit that each row behind the case gave way to (empty where the chooser
+    does not count the case a defect of `principle`)."""
+    number_ = principle.split(" ")[0]
+    first, second = case[0], case[1]
+    if isinstance(second, str) and second.isdigit():
+        choices = index["row"].get((first, second), [])
+    elif isinstance(second, list) and number_ == "5":
+        choices = [c for code in second for c in index["name"].get((first, code), [])]
+    elif isinstance(second, list):
+        choices = [c for form in second if form != first for c in (
+            index["word"].get(form, []) if " " not in form else
+            [c for c in index["flawed"] if "(%s" % form in c.row.text])]
+    else:
+        choices = [c for c in index["place"].get(first, []) if c.row.place.district == second]
+    # A word cut to a riddle is counted under 6, before 7.
+    numbers = ("6", "7") if number_ == "7" else (number_,)
+    found = {to for choice in choices for held, to in choice.gave_way
+             if held.split(" ")[0] in numbers}
+    if not found and number_ == "7" and any(not choice.gave_way for choice in choices):
+        found.add(ONE_SHORT_FORM)
+    return sorted(found)
+
+
+def choices_index(build):
+    """The chooser's records by row, by place name and code, by place name,
+    and by each cut word that a row with a defect shows."""
+    index = {"row": {}, "name": {}, "place": {}, "word": {}, "flawed": []}
+    for choice in build.choices:
+        row = choice.row
+        index["row"].setdefault((row.text, row.code), []).append(choice)
+        index["name"].setdefault((row.place.name, row.code), []).append(choice)
+        index["place"].setdefault(row.place.name, []).append(choice)
+        if choice.gave_way:
+            index["flawed"].append(choice)
+        if "." in row.text:
+            for word in set(re.findall(r"[^ ,()-]+\.", row.text)):
+                index["word"].setdefault(word, []).append(choice)
+    return index
+
+
+def principles_section(build):
+    """The order of the principles, each principle's figures before this
+    order and now, and every case that remains with what it gave way to."""
+    out = ["## The order of the principles", "",
+           "Every row's text is chosen in tools/directory/principles.py: for each place and "
+           "code the tool makes the candidate texts within %d characters, gives each its "
+           "defects, and keeps the one whose defects are smallest in this order, highest "
+           "first; where two principles cannot both hold, the higher wins. The figures are "
+           "the register's checks (tools/directory/checks.py), which compute them apart from "
+           "the chooser; \"Before\" is the table of %s, before the order." % (
+               MAX_VISIBLE, FIGURES_BEFORE["order:rows"][0]), ""]
+    rows = []
+    for principle, keys in ORDER_OF_PRINCIPLES:
+        for key in keys:
+            check = checks.BY_KEY[key]
+            rows.append((principle, check.title, FIGURES_BEFORE["order:" + key][0],
+                         number(checks.figure_of(check, build))))
+    rows.append((FEWEST_ROWS, "Code rows that are a riddle whose code a readable row of the "
+                 "same typed name carries", FIGURES_BEFORE["order:fewest"][0],
+                 number(len(build.dropped))))
+    rows.append(("", "Entries", FIGURES_BEFORE["order:rows"][0], number(len(build.rows))))
+    out += table(["Principle", "Check", "Before", "Now"], rows)
+    out += ["", "Within a principle, and after all of them, candidates rank by fixed tie-breaks: "
+            "a municipality whose name others bear keeps its district; its first part whole, "
+            "then in the reviewed table's form, then cut after a syllable, then a riddle; more "
+            "of the place's name kept; a part without \"%s\" first; the parts in the order "
+            "that tells the code apart (fewest codes first); more parts shown; the fuller "
+            "form of the qualifier; at the last the text in collation order." % tool_word(
+                "part", "CZ"), ""]
+    index = choices_index(build)
+    for principle, keys in ORDER_OF_PRINCIPLES:
+        for key in keys:
+            check = checks.BY_KEY[key]
+            cases = check.cases(build)
+            if not cases or check.figure is not None:
+                continue
+            out.append("%s, %s (%d): each with what it gave way to:" % (
+                principle, check.title[0].lower() + check.title[1:], len(cases)))
+            out.append("")
+            out += ["- %s: %s" % (checks.as_listed(case), "; ".join(
+                what_it_gave_way_to(build, principle, case, index)) or "not a defect to the chooser")
+                for case in cases]
+            out.append("")
+    if build.dropped:
+        out.append("%s: rows that no principle above needs, left out (%d):" % (
+            FEWEST_ROWS, len(build.dropped)))
+        out.append("")
+        out += ["- \"%s\" %s: %s" % (row.text, row.code, why) for row, why in build.dropped]
+        out.append("")
+    return out
+
+
 def abbreviations_paragraph():
     """The reviewed table of abbreviations: its size and its sources."""
     sources = {}
@@ -496,7 +606,8 @@ def lists_section(catalogue):
 
 def reviewed_section(build):
     """How every reviewed table of the tool served this build."""
-    served = use.how_rows_served(build, {check.key for check in checks.REGISTER})
+    served = use.how_rows_served(build, {check.key for check in checks.REGISTER} | {
+        "order:" + key for _, keys in ORDER_OF_PRINCIPLES for key in keys + ("rows", "fewest")})
     out = ["## The tool's reviewed tables", ""]
     out.append("Facts that no list gives in a usable form, one row per fact with its reason, "
                "in tools/directory/data/. A row is used when the table takes it; outranked "
@@ -596,6 +707,7 @@ def write_report(build, previous, path):
     lines += towns_section(build)
     lines += meets_section(build)
     lines += apart_section(build)
+    lines += principles_section(build)
     lines += figures(rows, build.shortened)
     lines += sources_section(build, rows)
     lines += left_out_section(build)

@@ -12,12 +12,9 @@ In this order:
    bare row, the codes of a handful of streets with their post office; a
    numbered post office with the codes of its own town;
 5. one spelling per place;
-6. how a place is reached: a town district's code that serves all its parts
-   stands by its whole name where the parts do not fit beside it, and a
-   municipality that no row brings up by its full name stands by it with
-   one code (both read from a trial of the rows, which the rows stage makes
-   without changing a place).  A code that only some parts use never goes
-   on the bare row: it names them.
+
+How a place's rows read, and which row a person finds it by, is the rows
+stage's (principles.py); settling never runs it.
 """
 
 import re
@@ -25,11 +22,9 @@ import re
 from .catalogue import SK_STREETS
 from .model import Kind, in_key_order
 from .names import fold_name
-from .record import MAX_VISIBLE
 from .reviewed import SPLIT_CITIES, TOWN_CENTRES
 from .slovak_index import goes_by_street
 from .spellings import accent_twins
-from .texts import assign_texts
 
 
 def settle(sk, places, findings):
@@ -45,11 +40,6 @@ def settle(sk, places, findings):
     findings.twins = one_spelling_per_place(places, set(sk.geonames) | {
         name for name, _ in sk.geonames_earlier})
     standing = [p for p in in_key_order(places) if p.codes and not p.dropped]
-    trial = assign_texts(standing)
-    for key, code in trial.whole_name_codes:
-        places[key].own.add(code)
-    for key, code in codes_for_the_full_name(standing, trial.rows).items():
-        places[key].own.add(code)
     for place in places:
         place.freeze()
     return standing
@@ -255,35 +245,3 @@ def one_spelling_per_place(places, confirmed):
             whole.parts.setdefault(kept.name, set()).update(whole.parts.pop(dropped.name))
         settled.append((kept, dropped))
     return settled, left
-
-
-# ---- How every code is reached -------------------------------------------------
-
-def codes_for_the_full_name(places, rows):
-    """A municipality that has no bare row and whose name, though it fits,
-    begins none of its rows ("Podhorní Újezd a V. (Voj.)", "Podhorní Újezd
-    a Voj. (P.)") stands by its full name with one code, so that typing the
-    name finds it: the code of its part whose name begins the municipality's
-    ("Podhorní Újezd" of Podhorní Újezd a Vojice), else the code that serves
-    most of its parts.  Codes of certain houses stay off.  {key: code}"""
-    texts = {}
-    for row in rows:
-        texts.setdefault(row.place.key, []).append(row)
-    chosen = {}
-    for place in places:
-        own_rows = texts.get(place.key, [])
-        if place.kind is not Kind.MUNICIPALITY or place.street_counts is not None \
-                or not place.parts or len(place.name) > MAX_VISIBLE \
-                or any(not row.served for row in own_rows) \
-                or any(row.text == place.name or row.text.startswith(place.name + " (")
-                       for row in own_rows):
-            continue
-        codes = sorted(set(place.codes) - place.house_codes)
-        heads = [name for name in sorted(place.parts)
-                 if place.name.startswith(name + " ") and place.parts[name] & set(codes)]
-        if heads:
-            chosen[place.key] = min(place.parts[heads[0]] & set(codes))
-        elif codes:
-            chosen[place.key] = min(codes, key=lambda code: (
-                -sum(code in served for served in place.parts.values()), code))
-    return chosen
