@@ -51,7 +51,7 @@ PINNED = {
     "plain": [], "forms": [], "unlisted": [], "twice": [],
     "main": [("Bratislava", "no bare row")],   # it stands by borough and post office
     "handful": [], "centre": [], "quarters": [],
-    "riddles": 64,     # each named in the report with the principle it gave way to
+    "riddles": 63,     # each named in the report with the principle it gave way to
     # Rows without their district: it does not fit, or a part that no
     # namesake town has tells the row apart ("Hlinsko (část Chlum)").
     "which": 129,
@@ -62,8 +62,8 @@ PINNED = {
     # The name and its district's one short form need more than 27 characters.
     "full_name": [("Písková Lhota", "Mladá Boleslav")],
     # Words that fit only shorter after the words a person types (listed in the report).
-    "word_forms": 19,
-    "own_cuts": 198,   # words of no customary form, cut after their first syllable
+    "word_forms": 18,
+    "own_cuts": 197,   # words of no customary form, cut after their first syllable
     # Neither the name's one short form nor its district fits beside the part.
     "place_forms": [("Horní Stropnice", ["Hor. Str.", "Hor. Stropnice", "Horní Stropnice"]),
                     ("Hradec Králové", ["H. Kr.", "H. Králové", "Hradec Králové"]),

@@ -181,7 +181,7 @@ def variants(place, code, served, bare, clashing, ctx, needs_full_name=False):
                 yield Variant(name, marked(plain, place), order, part_word=True,
                               without_district=True, rank=rank)
     if not place.own and bare[place.key][1] is None and (
-            needs_full_name and place.kind is Kind.MUNICIPALITY
+            needs_full_name and place.kind in (Kind.MUNICIPALITY, Kind.TOWN_DISTRICT)
             or place.kind is Kind.TOWN_DISTRICT
             and all(code in codes for codes in place.parts.values())):
         # A place with no bare row of its own stands by its whole name with
