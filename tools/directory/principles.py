@@ -214,8 +214,9 @@ def names_of(name):
 
 
 def fitted(variant):
-    """(text, qualifier form) of a variant within 27 characters: for every
-    form of the name its fullest qualifier that fits, and for every form of
+    """(text, qualifier form) of a variant within 27 characters: every form
+    of the qualifier that fits beside a name that keeps what a person types,
+    for a shorter name its fullest qualifier that fits, and for every form of
     the qualifier its fullest name that fits."""
     name, qualifier = variant.name, variant.qualifier
     if qualifier is None:
@@ -232,11 +233,14 @@ def fitted(variant):
     first = compose(name, forms[0]) if forms else None
     if first is not None and len(first) <= MAX_VISIBLE:
         return [(first, forms[0])]
+    typed = name[:TYPED_PREFIX]
     for shorter in names:
+        keeps_typed = shorter.startswith(typed)
         for form in forms:
             if len(shorter) + len(form) + 3 <= MAX_VISIBLE:
                 found.setdefault(compose(shorter, form), form)
-                break
+                if not keeps_typed:
+                    break   # where the typed name is cut, its fullest qualifier only
     for form in forms:
         for shorter in names:
             if len(shorter) + len(form) + 3 <= MAX_VISIBLE:

@@ -188,11 +188,12 @@ def reading_section(build):
     out.append("- A district is written in full, or where the text does not allow it in its one "
                "short form: " + ", ".join('%s "%s"' % item for item in sorted(DISTRICT_SHORT.items()))
                + ".")
-    out.append("- A text over %d characters gives way from its end. Every name in parentheses "
-               "stays readable: whole, in a customary short form or cut after its first syllable, "
-               "and the name before it gives way first (beyond the first %d characters that a "
-               "person types); a part that does not fit is left out. Only where not one part fits "
-               "is it cut further (listed below)." % (MAX_VISIBLE, TYPED_PREFIX))
+    out.append("- A text over %d characters is chosen among its shorter forms by the order of "
+               "the principles (below, \"The order of the principles\"): the name a person "
+               "types (its first %d characters) stays whole before the parentheses stay "
+               "readable; a part that does not fit is left out; a word is cut to the reviewed "
+               "table's form, else after its first syllable, and to a stub only where a higher "
+               "principle needs it (each named there)." % (MAX_VISIBLE, TYPED_PREFIX))
     out.append("")
     if missed:
         out.append("Official names that, typed in full (the first %d characters of a longer "
@@ -247,21 +248,18 @@ def apart_section(build):
                "Habrová only, stands with it). Typing a town's full name then no longer brings "
                "up such a code where its row cannot keep the name so far (listed above, under "
                "the official names).")
-    out.append("- A municipality that no row brings up by its full name, though the name fits, "
-               "stands by it with the code of its part whose name begins it (\"Podhorní Újezd a "
-               "Vojice\" 50754), else the code of most of its parts.")
+    out.append("- A municipality or town district that no row brings up by its full name, though "
+               "the name fits, stands by it with one code, the one whose row costs least "
+               "(\"Podhorní Újezd a Vojice\" 50754).")
     out.append("- A part of a district's town named like a municipality of that district says "
                "so (\"Janův Důl (město Liberec)\" beside the municipality \"Janův Důl\").")
-    out.append("- A part that no namesake town has tells a code row apart better than the "
+    out.append("- A part that no namesake town has tells a code row apart instead of the "
                "district, whole or after \"%s\", where the district's row would read as another "
                "place or cut the part (\"Hlinsko (%s Chlum)\", not \"Hlinsko (Chlum, "
                "Chrudim)\")." % ((tool_word("part", "CZ"),) * 2))
-    out.append("- A code row whose first part would stand cut names another part of the code "
-               "that stands whole, the town's name giving way beyond the words a person types "
-               "(\"Albrechtice nad V. (Údraž)\", not \"Albrechtice nad V. (Jehn.)\"); it is "
-               "found by the part's name.")
     out.append("- Code rows of a place that would read alike, though their codes serve "
-               "different parts, name first a part that only their code serves (\"Karlovy Vary "
+               "different parts, are chosen again: the row that names no more than its code "
+               "serves keeps the text, the others name something else (\"Karlovy Vary "
                "(%s Sedlec)\" 36010 beside \"Karlovy Vary (Rybáře)\" 36005)." % tool_word("part", "CZ"))
     out.append("- A Czech town with no part of its own name has for its own the part named by "
                "its name without the first word (\"Velké Petrovice\" 54954, the code of "
@@ -442,11 +440,11 @@ def meets_section(build):
                "(\"časť\") before it where that fits (\"Chlum (část Maršovice)\"); a part of a "
                "district's town beside a village of its name says so (\"Jesenice (město "
                "Příbram)\").")
-    out.append("- A code row whose first part would be cut to a stub or its first word names "
-               "first another part of the code that stays readable (\"Dolní Poustevna (Karlín)\", "
-               "not \"(Horní)\"); a town district whose parts do not fit beside its name stands by "
-               "its whole name with all its codes (\"Moravská Ostrava a Přívoz\"); a borough "
-               "whose city does not fit beside it stands whole (\"Devínska Nová Ves\").")
+    out.append("- A code row names first a part that stays readable where the code has one "
+               "(\"Benešov nad Černou (Klení)\", not \"(Černé)\"); a town district's code that "
+               "serves every part, where the parts do not fit beside its name, stands by its "
+               "whole name (\"Moravská Ostrava a Přívoz\"); a borough whose city does not fit "
+               "beside it stands whole (\"Devínska Nová Ves\").")
     settled, left = build.findings.twins
     out.append("- One spelling per place: %s." % ("; ".join(
         "\"%s\" stays, as GeoNames writes it; \"%s\" of the %s goes" % (

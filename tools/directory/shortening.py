@@ -1,10 +1,9 @@
-"""Shortening a text to 27 characters: which words give way, in what form,
-and in what order, so that the words a person types and every name in
-parentheses stay readable."""
+"""The shorter forms of a name and of a qualifier: which words give way, in
+what form and in what order.  They are the candidates' material; which
+candidate stands, principles.py decides."""
 
 import re
 
-from .record import MAX_VISIBLE
 from .reviewed import DISTRICT_SHORT, WORD_SHORT, tool_word
 
 # How far typing must reach: the first words of a name up to this many characters.
@@ -219,90 +218,6 @@ def compose(name, qualifier_text):
     return name if qualifier_text is None else "%s (%s)" % (name, qualifier_text)
 
 
-def shorten(name, qualifier):
-    """The text of a name and its qualifier within 27 characters; (None,
-    None) when no form fits.  Returns (text, qualifier form used).
-
-    The qualifier gives way first, in its customary short forms; then the
-    end of the name, beyond the first words that a person types (16
-    characters), from its last word back; the first words themselves only
-    where nothing else will do.  A qualifier is cut to initials only where
-    no other form fits."""
-    if qualifier is None and len(name) <= MAX_VISIBLE:
-        return name, None
-    if qualifier is not None and qualifier[0] != "district":
-        text, form = shorten_recognisably(name, qualifier)
-        if text is not None:
-            return text, form
-    names = name_forms(name)
-    qualifiers = [(0, None)] if qualifier is None else \
-        [(0, q) for q in qualifier_forms(qualifier, customary_only=True)] + \
-        [(1, q) for q in qualifier_forms(qualifier)]
-    best = None
-    for name_rank, (stage, shorter) in enumerate(names):
-        for q_rank, (degree, q) in enumerate(qualifiers):
-            if len(compose(shorter, q)) > MAX_VISIBLE:
-                continue
-            initials = q is not None and re.search(r"(^|[ ,(-])[^ ,()-]\.", q) is not None \
-                and degree == 1
-            score = (stage == 4, initials, stage, degree, name_rank, q_rank)
-            if best is None or score < best[0]:
-                best = (score, compose(shorter, q), q)
-            break
-    return (best[1], best[2]) if best else (None, None)
-
-
-def shorten_recognisably(name, qualifier):
-    """A text within 27 characters whose every name in parentheses can be
-    recognised: the name before them gives way first (beyond the words a
-    person types), then the names in them, in customary short forms or cut
-    after their first syllable, and a part that does not fit is left out.  A
-    name is never cut to a stub or to its first word, nor are the words a
-    person types.  (None, None) when nothing fits so."""
-    forms = list(qualifier_forms(qualifier, customary_only=True, recognisable=True)) + \
-        list(qualifier_forms(qualifier, recognisable=True))
-    best = None
-    # The words a person types stay whole (stage 4 shortens them).
-    for name_rank, (stage, shorter) in enumerate(f for f in name_forms(name) if f[0] < 4):
-        for q_rank, form in enumerate(forms):
-            if len(compose(shorter, form)) > MAX_VISIBLE:
-                continue
-            # The name's words cut to first sounds or initials only where
-            # no part fits otherwise.
-            score = (stage == 3, q_rank, stage, name_rank)
-            if best is None or score < best[0]:
-                best = (score, compose(shorter, form), form)
-            break
-    return (best[1], best[2]) if best else (None, None)
-
-
-def shorten_with_its_first_part_whole(name, qualifier):
-    """The text of a code row whose first part stands whole, or with words
-    before its last in the table's short forms ("Dol. Lhota"): the name
-    before the parentheses gives way instead, beyond the words a person
-    types, to the table's forms, a syllable and then initials.  Returns
-    (text, qualifier form), (None, None) where nothing fits so."""
-    first = qualifier[1][0]
-    forms = [form for form in qualifier_forms(qualifier, customary_only=True)
-             if in_customary_form(re.split(r", |,", form)[0], first, last_whole=True)]
-    for stage, shorter in name_forms(name):
-        if stage == 4:
-            break
-        for form in forms:
-            if len(compose(shorter, form)) <= MAX_VISIBLE:
-                return compose(shorter, form), form
-    return None, None
-
-
-def in_customary_form(shown, name, last_whole=False):
-    """True where `shown` is `name` with each word whole or in the reviewed
-    table's short form (with `last_whole`, the last word whole)."""
-    words, wholes = shown.split(" "), name.split(" ")
-    return len(words) == len(wholes) \
-        and all(w == whole or WORD_SHORT.get(whole) == w for w, whole in zip(words, wholes)) \
-        and (not last_whole or words[-1] == wholes[-1])
-
-
 def name_forms(name):
     """(stage, form) of a name from the full one to the shortest: its words
     beyond the typed beginning in customary short forms, then cut further,
@@ -332,21 +247,6 @@ def readable_word(short, whole, customary):
     stem = short[:-1]
     return short.endswith(".") and whole.startswith(stem) and len(stem) >= 3 \
         and any(c in "aáäeéěiíoóôuúůyý" for c in stem.lower())
-
-
-def readable_part(piece, part):
-    """True where a part's name as a text shows it (`piece`) stays
-    recognisable word by word: whole, in a customary short form or cut after
-    its first syllable; not a stub or its first word."""
-    words, wholes = re.split(r"[ -]", piece), re.split(r"[ -]", part)
-    return len(words) == len(wholes) and all(
-        readable_word(w, full, WORD_SHORT) for w, full in zip(words, wholes))
-
-
-def typed_name(name):
-    """What a person types to find a place, case folded: its name, or the
-    first 16 characters of a longer one."""
-    return name[:TYPED_PREFIX].casefold()
 
 
 def typed_prefix(name):

@@ -1,6 +1,6 @@
-"""Place texts: one row per place and code, told apart at a glance.
-
-Each rule that shapes a text is one function here or in shortening.py:
+"""What a place's rows name, before any text is chosen: which codes stand
+in a row of their own and with which parts, and what tells a place from its
+namesakes.  The texts themselves are chosen in principles.py.
 
 - rows_by_code: a place of several parts with several codes (a town, a
   town district, a numbered post office) shows one row per code with the
@@ -12,20 +12,15 @@ Each rule that shapes a text is one function here or in shortening.py:
   municipalities of one name by their district; a part of a district's town
   named like a municipality of that district by "město" and its town
   ("Janův Důl (město Liberec)").
-- district_form: a district in full where the text allows, otherwise in its
-  one fixed short form.
-- shorten: a text over 27 characters gives way at its end: first its
-  qualifier, then the last words of its name, never an inner word while a
-  later one could.
-- shorten_recognisably: every name in parentheses stays readable (whole, in
-  a customary short form or cut after its first syllable); the name before
-  them gives way first, and a part that does not fit is left out.
-- with_parts: a code row of a municipality whose name others bear names its
-  district; two municipalities of one name in a district are told by their
-  post offices ("Mezholezy (pošta Kdyně)").
+- with_parts: a code row names the parts its code serves, and the district
+  where the place's name alone does not say which place it is; two
+  municipalities of one name in a district are told by their post offices
+  ("Mezholezy (pošta Kdyně)").
+- misleading_names, reads_as_another_place: which names in parentheses read
+  as another place.
 """
 import re
-from .model import Kind, Row
+from .model import Kind
 from .names import fold_name
 from .record import MAX_VISIBLE
 from .order import collation_key
