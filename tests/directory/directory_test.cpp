@@ -312,7 +312,7 @@ TEST(DirectoryRows, RowsAPersonCanTellApart) {
         {"51603", "Panská Habrová"},                // the part that 51603 serves
         {"46601", "Jablonec nad Nisou"},
         {"46605", "Jablonec nad Nisou (Luk.) "},    // a code of some parts names them; the
-        {"46606", "Jablonec nad Nisou (Vrk.) "},    // name typed stays whole, the part gives way
+        {"46606", "Jablonec nad Nisou (Kok.) "},    // name typed stays whole, the part gives way
         {"50754", "Podhorní Újezd a Vojice"},       // found by its full name
         {"73923", "Stará Ves nad Ondřejnicí"},
         {"46352", "Janův Důl"},                     // the municipality of the district Liberec

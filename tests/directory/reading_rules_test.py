@@ -32,15 +32,12 @@ TOO_LONG = {
     ("Rokytnice v Orlických horách", ("51601",)),
     ("Staňkovice Průmyslová zóna Triangle", ("43949",)),
 }
-# ... nothing may read as another place: the part needs "část" before it ...
+# ... and nothing may read as another place: the part needs "část" before it.
 READS_AS_ANOTHER_PLACE = {
     ("Albrechtice nad Vltavou", ("37501",)), ("Hora Svatého Šebestiána", ("43001",)),
     ("Ronov nad Doubravou", ("53843",)), ("Stará Ves nad Ondřejnicí", ("73924",)),
 }
-# ... and no two rows of a town district alike: the part another code's row
-# already names cannot tell this one apart.
-ALIKE = {("Brno-sever", ("61400",)), ("Brno-střed", ("63900",))}
-TYPING_MISSES = TOO_LONG | READS_AS_ANOTHER_PLACE | ALIKE
+TYPING_MISSES = TOO_LONG | READS_AS_ANOTHER_PLACE
 
 # Today's figure of every check in the register: a list of the cases where
 # they are few, else their number (directory/REPORT.md lists every case).  A
@@ -51,7 +48,7 @@ PINNED = {
     "plain": [], "forms": [], "unlisted": [], "twice": [],
     "main": [("Bratislava", "no bare row")],   # it stands by borough and post office
     "handful": [], "centre": [], "quarters": [],
-    "riddles": 63,     # each named in the report with the principle it gave way to
+    "riddles": 58,     # each named in the report with the principle it gave way to
     # Rows without their district: it does not fit, or a part that no
     # namesake town has tells the row apart ("Hlinsko (část Chlum)").
     "which": 129,
@@ -62,8 +59,8 @@ PINNED = {
     # The name and its district's one short form need more than 27 characters.
     "full_name": [("Písková Lhota", "Mladá Boleslav")],
     # Words that fit only shorter after the words a person types (listed in the report).
-    "word_forms": 18,
-    "own_cuts": 197,   # words of no customary form, cut after their first syllable
+    "word_forms": 17,
+    "own_cuts": 193,   # words of no customary form, cut after their first syllable
     # Neither the name's one short form nor its district fits beside the part.
     "place_forms": [("Horní Stropnice", ["Hor. Str.", "Hor. Stropnice", "Horní Stropnice"]),
                     ("Hradec Králové", ["H. Kr.", "H. Králové", "Hradec Králové"]),

@@ -2,41 +2,54 @@
 
 For every (place, code) that needs a row the stage makes the candidate
 texts (each within 27 characters), gives each its defects against the
-lists, and keeps the candidate whose defects are smallest in this order,
-highest first.  Where two principles cannot both hold, the higher wins.
+lists (Defects), and keeps the candidate whose defects are smallest in this
+order, highest first.  Where two principles cannot both hold, the higher
+wins, and the choice records which one it gave way to.
 
 1. SERVES: the row's code serves the place the row names.  Every candidate
-   names the place and the parts that the code serves, so this holds for
-   all of them; settling decided which codes stand where.
+   names the place and only parts that the code serves, so all hold it;
+   settling decided which codes stand where.
 2. APART: no two rows alike where the lists tell their codes apart; a
-   municipality whose name others bear carries its district on its bare row.
-3. FULL_NAME: a municipality, town district or numbered quarter whose name
-   fits in 27 characters is found by it: some row beginning with the name
-   carries one of its codes.
-4. READS_AS_ITSELF: nothing in parentheses reads as another place (a
-   municipality with parts, a district, a municipality of the same
-   district, or a cut that reads as another town or a reviewed short form).
+   municipality whose name others bear carries its district on its bare
+   row.  Rows of one place with one text show the same parts, which every
+   code of theirs serves; places that would share a text are qualified anew
+   (assign_texts), and a namesake's bare row has no candidate without its
+   district.
+3. FULL_NAME: a municipality or town district whose name fits in 27
+   characters is found by it: one row beginning with the name carries one
+   of its codes (the row that costs least; a bare row of the name where the
+   place has none).
+4. READS_AS_ITSELF: nothing in parentheses reads as another place: a part
+   named like a municipality with parts, a district, or a municipality of
+   the place's district, unless "část" stands before it; a cut that reads as
+   a municipality or a district's short form; "Part (District)" beside a
+   municipality of that name in that district.
 5. TYPED: the name a person types (the whole name, or its first 16
    characters) stays whole at the start of the row.
-6. NO_RIDDLE: every word whole, in the reviewed table's form or cut after a
-   first syllable a reader knows; no part cut to a stub, to initials or to
-   its first word.
-7. ONE_FORM: every word cut only to the reviewed table's form.
-8. FEWEST_ROWS: a code row that is a riddle stands not where a readable row
-   beginning with the same typed name carries its code.
+6. NO_RIDDLE: no part cut to a stub, to initials or to its first word
+   (the first part shown counts before the others), and no word cut to a
+   stub: a cut keeps three letters with a vowel.
+7. ONE_FORM: every word whole or in the reviewed table's form
+   (data/abbreviations.csv); a municipality in parentheses in its one short
+   form.
+8. FEWEST_ROWS: a town district's code row that is a riddle does not stand
+   where a readable row beginning with the same typed name carries its code.
 
-Within one principle, and after all of them, candidates rank by the
-TIE_BREAKS below: a municipality whose name others bear keeps its district;
-more of the place's name kept before the parentheses; more parts shown; the
-part the code serves alone before the others (the order of the parts as
-served_order gives them); and at the last the text in collation order, so
-that every choice is repeatable.
+Within the principles, and after them, candidates rank by the TIE_BREAKS:
+a row not alike another code row of its place that serves other parts
+("Karlovy Vary (část Sedlec)" beside "Karlovy Vary (Rybáře)"); a
+municipality whose name others bear keeps its district; the first part
+whole, then in the reviewed form, then cut after a syllable, then a riddle;
+more of the place's name kept; no "část" where it is not needed; the parts
+in the order that tells the code apart (fewest codes first); more parts
+shown; the fuller form of the qualifier; at the last the text's collation
+order, and between equal texts the lower code, so every choice is
+repeatable.
 
 A new hard case is a row of a reviewed table (data/abbreviations.csv: a
-word's or a district's one short form, with its source), or a principle
-moved in this list; never another function.
+word's or a district's one short form, with its source and reason), or a
+principle moved in this list; never another function.
 """
-
 import re
 from functools import lru_cache
 from dataclasses import dataclass
@@ -60,7 +73,6 @@ from .texts import (district_form_in, district_of, misleading_names, parts_of_na
 class Defects:
     """A candidate's defects, in the order of the principles: the smaller
     tuple wins.  SERVES holds for every candidate and has no field."""
-    apart: int = 0            # 2: alike another row the lists tell apart
     full_name: int = 0        # 3: the place's full name begins none of its rows
     reads_as_another: int = 0  # 4: parentheses read as another place
     typed_cut: int = 0        # 5: the typed name is cut
@@ -68,6 +80,7 @@ class Defects:
     riddles: int = 0          # 6: words cut to stubs or initials, parts cut to their first word
     own_cuts: int = 0         # 7: words cut outside the reviewed table
     # The fixed tie-breaks, after every principle:
+    alike: int = 0            # reads as another code row of the place that serves other parts
     no_district: int = 0      # a municipality whose name others bear, its district left out
     first_part: int = 0       # the first part named: whole 0, reviewed 1, cut 2, a riddle 3
     name_lost: int = 0        # characters of the place's name lost before the parentheses
@@ -78,9 +91,9 @@ class Defects:
     key: tuple = ()           # the text's collation key: the last tie-break
 
 
-ORDER = ("apart", "full_name", "reads_as_another", "typed_cut", "part_riddle", "riddles",
+ORDER = ("full_name", "reads_as_another", "typed_cut", "part_riddle", "riddles",
          "own_cuts")
-TIE_BREAKS = ("no_district", "first_part", "name_lost", "part_word", "variant", "parts_left_out", "form_rank", "key")
+TIE_BREAKS = ("alike", "no_district", "first_part", "name_lost", "part_word", "variant", "parts_left_out", "form_rank", "key")
 
 WORD = re.compile(r"[^ ,()-]+")
 
@@ -394,7 +407,6 @@ def as_row(place, code, variant, text, form, bare):
 
 # The principles as the report names them, by the fields of Defects.
 PRINCIPLES = {
-    "apart": "2 no two rows alike",
     "full_name": "3 found by the full name",
     "reads_as_another": "4 nothing reads as another place",
     "typed_cut": "5 the typed name whole",
@@ -424,8 +436,8 @@ def choose(place, code, served, bare, clashing, ctx, needs_full_name, taken=froz
         for text, form in fitted(variant):
             defect = defects(place, variant, text, form, ctx, needs_full_name)
             if taken and (as_read(text, place) in taken or shown_of(variant, form, place) in taken):
-                defect = Defects(apart=1, **{k: getattr(defect, k)
-                                             for k in ORDER[1:] + TIE_BREAKS})
+                defect = Defects(alike=1, **{k: getattr(defect, k)
+                                             for k in ORDER + TIE_BREAKS[1:]})
             found.append((defect, variant, text, form))
             if is_flawless(defect):
                 break   # the first variant whole, without a defect: nothing ranks before it

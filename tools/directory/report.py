@@ -285,7 +285,7 @@ def apart_section(build):
 # measure it.
 ORDER_OF_PRINCIPLES = [
     ("1 the row's code serves the place it names", ("another", "several")),
-    ("2 no two rows alike", ("alike",)),
+    ("2 no two rows alike", ("alike", "plain")),
     ("3 found by the full name", ("full_name",)),
     ("4 nothing reads as another place", ("reversed", "district_namesake")),
     ("5 the typed name whole", ("typing",)),
@@ -361,6 +361,7 @@ def principles_section(build):
     rows.append(("", "Entries", FIGURES_BEFORE["order:rows"][0], number(len(build.rows))))
     out += table(["Principle", "Check", "Before", "Now"], rows)
     out += ["", "Within a principle, and after all of them, candidates rank by fixed tie-breaks: "
+            "a row not alike another code row of its place that serves other parts; "
             "a municipality whose name others bear keeps its district; its first part whole, "
             "then in the reviewed table's form, then cut after a syllable, then a riddle; more "
             "of the place's name kept; a part without \"%s\" first; the parts in the order "
