@@ -282,6 +282,7 @@ TEST(DirectoryRows, TellingRowsOfTheTable) {
 TEST(DirectoryRows, TownsAsAPersonLooksThemUp) {
     const Row present[] = {
         {"94901", "Nitra"},                         // the code most of its streets use
+        {"95141", "Nitra (ul. Rastislavova) "},     // one street's code, with the street
         {"53002", "Pardubice"},                     // the centre's code
         {"46006", "Rochlice (Liberec) "},           // a numbered quarter by its own name
         {"39811", "Albrechtice nad V. (Hladná) "},  // the town's name gives way, not the part

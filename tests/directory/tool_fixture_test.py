@@ -284,9 +284,12 @@ class SlovakRules(unittest.TestCase):
         self.assertIn("- Námestovo: sk-post-obce: 02901; sk-post-ulice: by street, 02901, "
                       "02943; the street list's codes.", report)
         # The code most streets use stays on the bare row, even where a part
-        # has it too; the code of one street does not.
+        # has it too; the code of one street does not: it stands with its
+        # street, where a person on it who types the town finds it.
         self.assertEqual(codes_of(rows, "Ľubotice"), ["08006"])
-        self.assertFalse([t for _, t in rows if t.startswith("Ľubotice (")])
+        self.assertEqual([t for _, t in rows if t.startswith("Ľubotice (")],
+                         ["Ľubotice (ul. Prešovská)"])
+        self.assertEqual(codes_of(rows, "Ľubotice (ul. Prešovská)"), ["08001"])
         # The street list names a town without its district: of two of one
         # name, the one the municipality list sends there.
         self.assertEqual(codes_of(rows, "Lieskovec (Humenné)"), ["06745"])

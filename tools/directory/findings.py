@@ -16,6 +16,7 @@ class Findings:
     disagreements: list = field(default_factory=list)  # (place, older list says, newer says, settled)
     house_codes: list = field(default_factory=list)   # (municipality key, code, houses)
     handful_codes: list = field(default_factory=list)  # (town, code, streets): a handful of streets'
+    street_code_rows: list = field(default_factory=list)  # (town, code, "ul. Street"): also by the street
     office_codes: list = field(default_factory=list)  # (city, code, streets): a split city's, of no borough
     boroughs_without_code: list = field(default_factory=list)  # (city, borough)
     twins: tuple = ((), ())                           # places spelt two ways: (kept, dropped) pairs, pairs left

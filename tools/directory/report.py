@@ -227,10 +227,14 @@ def towns_section(build):
     unnamed = sorted({row for source, row, reason in build.findings.left_out
                       if source == SK_PARTS and "no source gives" in reason}, key=natural)
     out += remaining_cases(checks.TOWNS, found)
+    by_street = {(town, code): street for town, code, street in build.findings.street_code_rows}
     out.append("Codes of a handful of streets (fewer than %d), which stand with their post office "
-               "and not on their town's bare row: %s." % (
-                   HANDFUL_OF_STREETS, ", ".join("%s %s (%d)" % item for item in
-                                                  sorted(build.findings.handful_codes)) or "none"))
+               "and not on their town's bare row; a code of one street stands also with its town "
+               "and the street where that fits (\"Nitra (ul. Rastislavova)\"): %s." % (
+                   HANDFUL_OF_STREETS, ", ".join(
+                       "%s %s (%d%s)" % (town, code, streets, ", \"%s (%s)\"" % (
+                           town, by_street[(town, code)]) if (town, code) in by_street else "")
+                       for town, code, streets in sorted(build.findings.handful_codes)) or "none"))
     out.append("")
     out.append("Official Slovak parts that no source gives a code by name, so that they have no "
                "row (their town has several codes): %s." % (

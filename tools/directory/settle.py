@@ -22,6 +22,7 @@ import re
 from .catalogue import SK_STREETS
 from .model import Kind, in_key_order
 from .names import fold_name
+from .record import MAX_VISIBLE
 from .reviewed import SPLIT_CITIES, TOWN_CENTRES
 from .slovak_index import goes_by_street
 from .spellings import accent_twins
@@ -213,8 +214,15 @@ def settle_wholes(sk, places, findings):
         counts = street_counts(sk, place)
         for code in codes_of_a_handful_of_streets(sk, place):
             findings.handful_codes.append((place.name, code, counts[code]))
-            del place.codes[code]
             place.own.discard(code)
+            street = the_one_street(sk, place, code)
+            if street is not None:
+                # A person on that street who types the town finds it:
+                # "Nitra (ul. Rastislavova)", beside its post office.
+                findings.street_code_rows.append((place.name, code, street))
+                places.add_part_code(place, street, code)
+                continue
+            del place.codes[code]
         if place.name in SPLIT_CITIES:
             named = place.part_codes()
             for code in sorted(set(place.codes) - named - place.own):
@@ -222,6 +230,35 @@ def settle_wholes(sk, places, findings):
                 # stands with its post office ("Košice 12").
                 findings.office_codes.append((place.name, code, counts.get(code, 0)))
                 del place.codes[code]
+
+
+def the_one_street(sk, town, code):
+    """"ul. Street" where a code serves one street of a town whose codes go
+    by street, the street is a street (no place of the lists bears its name,
+    and not only one of its buildings) and "Town (ul. Street)" fits in 27
+    characters; else None."""
+    streets = [street for c, _, street in sk.street_codes.get(town.name, []) if c == code]
+    if len(streets) != 1 or (town.name, fold_name(streets[0]), code) not in sk.whole_streets:
+        return None
+    name = streets[0]
+    if not reads_as_a_street(name) or fold_name(name) in sk.official_parts or fold_name(name) in sk.geonames \
+            or fold_name(name) in {fold for fold, _ in sk.municipality_names}:
+        return None
+    shown = "ul. " + name
+    return shown if len("%s (%s)" % (town.name, shown)) <= MAX_VISIBLE else None
+
+
+# The shapes of a Slovak street's name: after a preposition ("Pri stanici"),
+# with a word for a street, or an adjective ("Tekovská", "Rastislavova",
+# "Krahulčia").  A noun alone ("Hnusno", "Pavlov Dvor") is mostly a
+# settlement that the list writes in the street's column.
+STREET_NAME = re.compile(r"(?i)^(pri|na|pod|nad|za|cez|k|ku|do|medzi|popri) \S|"
+                         r"\b(ulica|námestie|nábrežie|cesta|sad|rad)\b|"
+                         r"^\S*(á|ia|ova|ská|cká)$")
+
+
+def reads_as_a_street(name):
+    return STREET_NAME.search(name) is not None
 
 
 # ---- One spelling per place ---------------------------------------------------
