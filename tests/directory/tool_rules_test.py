@@ -16,7 +16,7 @@ PACKAGE = os.path.dirname(os.path.abspath(directory.__file__))
 from directory.names import (cz_district, five_digits, fold_name, normal_name,
                    numbered_office, sk_district)
 from directory.order import collation_key
-from directory.model import Kind, Place
+from directory.model import Kind, Place, by_district, by_municipality
 from directory.readers import (CZ_COLUMNS, ListError, Referral, houses_only, read_czech_list,
                                read_geonames, read_sk_municipalities, read_sk_streets)
 from directory.record import place_faults
@@ -69,7 +69,7 @@ class Rules(unittest.TestCase):
             """The text chosen for a municipality's bare row, or for its code
             "11111" serving `parts` (the other parts' own code is 22222)."""
             place = Place(("CZ", name), name, "CZ", Kind.MUNICIPALITY,
-                          qualifier[1] if qualifier else "Písek", name)
+                          qualifier.district if qualifier else "Písek", name)
             place.codes = {"11111": set(), "22222": set()}
             place.parts = {part: {"11111"} for part in parts}
             place.own = frozenset(["22222"])
@@ -80,8 +80,8 @@ class Rules(unittest.TestCase):
             (("Aš", None), "Aš"),
             (("Blatnice pod Svatým Antonínkem", None), "Blatnice pod Svatým Ant."),
             # A district in full where it fits, else in its one short form.
-            (("Lhota", ("district", "Rychnov nad Kněžnou")), "Lhota (Rychnov nad Kněžnou)"),
-            (("Králova Lhota", ("district", "Rychnov nad Kněžnou")), "Králova Lhota (Rychnov)"),
+            (("Lhota", by_district("Rychnov nad Kněžnou")), "Lhota (Rychnov nad Kněžnou)"),
+            (("Králova Lhota", by_district("Rychnov nad Kněžnou")), "Králova Lhota (Rychnov)"),
             # The town's name gives way beyond the typed name, before the part.
             (("Albrechtice nad Vltavou", None, ("Hladná",)), "Albrechtice nad V. (Hladná)"),
             # No stub where a part cut after its first syllable fits.
@@ -92,7 +92,7 @@ class Rules(unittest.TestCase):
             # A riddle only where nothing else keeps the typed name whole.
             (("Rychnov nad Kněžnou", None, ("Panská Habrová",)), "Rychnov nad Kněžnou (P. H.)"),
             # The district beside the part, where both fit.
-            (("Košice", ("district", "Tábor"), ("Borek",)), "Košice (Borek, Tábor)"),
+            (("Košice", by_district("Tábor"), ("Borek",)), "Košice (Borek, Tábor)"),
             # A part in its customary short form rather than cut to its first word.
             (("Vysoké Tatry", None, ("Štrbské Pleso",)), "Vysoké Tatry (Štrb. Pleso)"),
             (("Svojanov", None, ("Dolní Lhota", "Hutě")), "Svojanov (Dolní Lhota,Hutě)"),
@@ -115,8 +115,9 @@ class Rules(unittest.TestCase):
             (("Frýdlant nad Ostravicí",), "Frýdl. n. Ostr."),    # then cut after a syllable
         ])
         # In full, in that form, else the district where it alone tells the part apart.
-        self.assertEqual(list(qualifier_forms(("municipality", "Krásná Hora nad Vltavou", None,
-                                               "Příbram"), recognisable=True)),
+        self.assertEqual(list(qualifier_forms(by_municipality("Krásná Hora nad Vltavou",
+                                                              alone="Příbram"),
+                                              recognisable=True)),
                          ["Krásná Hora nad Vltavou", "Krásná Hora n. Vlt.", "Příbram", "Příbram"])
 
     def test_district_form_is_in_full_or_its_one_short_form(self):

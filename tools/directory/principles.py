@@ -55,7 +55,7 @@ from functools import lru_cache
 from dataclasses import dataclass
 from typing import Optional
 
-from .model import Kind, Row
+from .model import Kind, Row, by_district, by_parts, by_town
 from .names import fold_name
 from .order import collation_key
 from .record import MAX_VISIBLE
@@ -113,10 +113,10 @@ class Cut:
         return self.reviewed or readable_word(self.shown, self.word, WORD_SHORT)
 
 
-def cuts_of(shown, whole):
-    """The words of `shown` that stand cut for words of `whole`, matched in
+def cuts_of(shown, uncut):
+    """The words of `shown` that stand cut for words of `uncut`, matched in
     order (a word left out is no cut)."""
-    words = WORD.findall(whole)
+    words = WORD.findall(uncut)
     found, at = [], 0
     for piece in WORD.findall(shown):
         while at < len(words) and not (piece == words[at] or piece.endswith(".") and (
@@ -167,7 +167,7 @@ class Variant:
     served: Optional[tuple]     # the parts in the order named
     part_word: bool = False     # "část" before the first part
     without_district: bool = False
-    whole_name: bool = False    # a town district's code by its whole name
+    by_full_name: bool = False    # a bare row of the place's full name, for a code row
     rank: int = 0               # the part named first, in the served order
 
 
@@ -175,7 +175,7 @@ def variants(place, code, served, bare, clashing, ctx, needs_full_name=False):
     """Every way of naming a (place, code): the parts in the served order and
     each part first; with or without "část"; with or without the district
     where a part that no namesake town has tells the place apart; a town
-    district's code that serves every part by the district's whole name."""
+    district's code that serves every part by the district's full name."""
     name, qualifier = bare[place.key]
     if served is None:
         yield Variant(name, qualifier, None)
@@ -185,8 +185,8 @@ def variants(place, code, served, bare, clashing, ctx, needs_full_name=False):
         name, qualifier = with_parts(place, bare[place.key], order, place.key in clashing)
         yield Variant(name, qualifier, order, rank=rank)
         yield Variant(name, marked(qualifier, place), order, part_word=True, rank=rank)
-        if qualifier[2] is not None and place.key not in clashing:
-            plain = ("parts", qualifier[1], None)
+        if qualifier.district is not None and place.key not in clashing:
+            plain = by_parts(qualifier.parts)
             told_apart = (place.country, fold_name(place.name), fold_name(order[0])) \
                 not in ctx.shared
             if told_apart or not fits_recognisably(name, qualifier):
@@ -197,15 +197,16 @@ def variants(place, code, served, bare, clashing, ctx, needs_full_name=False):
             needs_full_name and place.kind in (Kind.MUNICIPALITY, Kind.TOWN_DISTRICT)
             or place.kind is Kind.TOWN_DISTRICT
             and all(code in codes for codes in place.parts.values())):
-        # A place with no bare row of its own stands by its whole name with
+        # A place with no bare row of its own stands by its full name with
         # the code: a town district's code that serves every part, or, to be
         # found by its full name, a municipality's.
-        yield Variant(bare[place.key][0], None, None, whole_name=True)
+        yield Variant(bare[place.key][0], None, None, by_full_name=True)
 
 
 def marked(qualifier, place):
     word = tool_word("part", place.country)
-    return ("parts", ("%s %s" % (word, qualifier[1][0]),) + qualifier[1][1:], qualifier[2])
+    return by_parts(("%s %s" % (word, qualifier.parts[0]),) + qualifier.parts[1:],
+                    qualifier.district)
 
 
 def fits_recognisably(name, qualifier):
@@ -238,8 +239,8 @@ def fitted(variant):
         return [(form, None) for form in names_of(name) if len(form) <= MAX_VISIBLE][:1]
     forms = forms_of(qualifier)
     if variant.part_word:
-        forms = [f for f in forms if f.startswith(qualifier[1][0].split(" ")[0] + " ")]
-    if variant.qualifier[0] == "parts" and qualifier[2] is not None:
+        forms = [f for f in forms if f.startswith(qualifier.parts[0].split(" ")[0] + " ")]
+    if qualifier.kind == "parts" and qualifier.district is not None:
         forms = [f for f in forms if ", " in f]
     names = names_of(name)
     found = {}
@@ -280,8 +281,8 @@ def defects(place, variant, text, form, ctx, needs_full_name):
         shown_parts = variant.served[:len(pieces)]
         parts_left_out = len(variant.served) - len(shown_parts)
         for piece, part in zip(pieces, shown_parts):
-            whole = part_within(part, place.name)
-            if len(re.split(r"[ -]", piece)) != len(re.split(r"[ -]", whole)):
+            uncut = part_within(part, place.name)
+            if len(re.split(r"[ -]", piece)) != len(re.split(r"[ -]", uncut)):
                 riddles += 1        # a part cut to its first word
             if all(len(w) <= 2 and w.endswith(".") for w in piece.split()):
                 riddles += 1        # initials alone
@@ -300,9 +301,9 @@ def defects(place, variant, text, form, ctx, needs_full_name):
             and (place.country, fold_name(place.district), fold_name(place.name)) in ctx.by_district:
         reads_as_another += 1       # "Name (District)" of a part reads as the municipality
     typed = place.name[:TYPED_PREFIX].casefold()
-    whole_kept = text.casefold().startswith(place.name.casefold())
+    name_kept = text.casefold().startswith(place.name.casefold())
     begins = text == place.name or text.startswith(place.name + " (")
-    if variant.whole_name:
+    if variant.by_full_name:
         parts_left_out = len(place.parts)
     return Defects(
         full_name=int(needs_full_name and not begins),
@@ -313,7 +314,7 @@ def defects(place, variant, text, form, ctx, needs_full_name):
         own_cuts=own,
         no_district=int(variant.without_district),
         first_part=first_part,
-        name_lost=0 if whole_kept else len(name) - len(shown_name),
+        name_lost=0 if name_kept else len(name) - len(shown_name),
         parts_left_out=parts_left_out,
         form_rank=0 if form is None else forms_of(variant.qualifier).index(form),
         variant=variant.rank,
@@ -328,24 +329,19 @@ def qualifier_cuts(variant, form, place):
     qualifier = variant.qualifier
     if form is None:
         return []
-    if qualifier[0] == "parts":
+    if qualifier.kind == "parts":
         pieces = parts_pieces(variant, form, place)
         found = cuts_of(",".join(pieces), ",".join(
             part_within(part, place.name) for part in variant.served))
-        district = qualifier[2]
-        if district is not None and ", " in form:
-            found += one_form_or_cut(form.split(", ", 1)[1], district)
+        if qualifier.district is not None and ", " in form:
+            found += one_form_or_cut(form.split(", ", 1)[1], qualifier.district)
         return found
+    named = [name for name in qualifier[1:] if isinstance(name, str) and name not in ("CZ", "SK")]
     found = []
     for segment in form.split(", "):
-        for named in qualifier[1:]:
-            if isinstance(named, str) and named not in ("CZ", "SK"):
-                if segment in (named, name_short_form(named)) or segment.endswith(" " + named) \
-                        or segment.endswith(" " + name_short_form(named)):
-                    break
-        else:
-            whole = qualifier[1] if isinstance(qualifier[1], str) else ""
-            found += cuts_of(segment, whole)
+        if not any(segment in (name, name_short_form(name)) or segment.endswith(" " + name)
+                   or segment.endswith(" " + name_short_form(name)) for name in named):
+            found += cuts_of(segment, named[0])
     return found
 
 
@@ -355,14 +351,14 @@ def one_form_or_cut(shown, district):
     return cuts_of(shown, district)
 
 
-def form_of_a_part(piece, whole):
+def form_of_a_part(piece, uncut):
     """How a part stands: whole 0, in the reviewed table's forms 1, cut after
     a first syllable 2, a riddle 3."""
-    if piece == whole:
+    if piece == uncut:
         return 0
-    if len(re.split(r"[ -]", piece)) != len(re.split(r"[ -]", whole)):
+    if len(re.split(r"[ -]", piece)) != len(re.split(r"[ -]", uncut)):
         return 3
-    cuts = cuts_of(piece, whole)
+    cuts = cuts_of(piece, uncut)
     if all(cut.reviewed for cut in cuts):
         return 1
     return 2 if all(cut.readable for cut in cuts) else 3
@@ -379,7 +375,7 @@ def parts_pieces(variant, form, place):
     """The parts as the parentheses show them, without "část" and the district."""
     if form is None:
         return []
-    inside = form.split(", ")[0] if variant.qualifier[2] is not None else form
+    inside = form.split(", ")[0] if variant.qualifier.district is not None else form
     pieces = inside.split(",")
     word = tool_word("part", place.country) + " "
     if variant.part_word and pieces[0].startswith(word):
@@ -394,7 +390,7 @@ def as_row(place, code, variant, text, form, bare):
     served = variant.served
     shown = served
     if served and form is not None:
-        parts_text = form.split(", ")[0] if qualifier[2] is not None else form
+        parts_text = form.split(", ")[0] if qualifier.district is not None else form
         shown = served[:parts_text.count(",") + 1]
     uncut = compose(variant.name, None if qualifier is None else forms_of(qualifier)[0])
     district = district_of(qualifier)
@@ -421,7 +417,6 @@ HARD_LIMIT = "27 characters: no candidate without it fits"
 class Choice:
     row: Row
     defects: Defects
-    whole_name: bool
     gave_way: tuple     # (principle held not, the principle or limit it gave way to)
 
 
@@ -440,7 +435,7 @@ def choose(place, code, served, bare, clashing, ctx, needs_full_name, taken=froz
                                              for k in ORDER + TIE_BREAKS[1:]})
             found.append((defect, variant, text, form))
             if is_flawless(defect):
-                break   # the first variant whole, without a defect: nothing ranks before it
+                break   # the first variant uncut, without a defect: nothing ranks before it
         if found and is_flawless(found[-1][0]):
             break
     if not found:
@@ -458,7 +453,7 @@ def choose(place, code, served, bare, clashing, ctx, needs_full_name, taken=froz
         other = min(holding)
         higher = next(f for f in ORDER if getattr(other, f) > getattr(defect, f))
         gave_way.append((PRINCIPLES[field], PRINCIPLES[higher]))
-    return Choice(as_row(place, code, variant, text, form, bare), defect, variant.whole_name,
+    return Choice(as_row(place, code, variant, text, form, bare), defect,
                   tuple(gave_way))
 
 
@@ -529,23 +524,20 @@ class Texts:
     shortened: dict         # key of every place whose text was shortened -> True
     problems: list          # why a row could not be made
     given_way: frozenset    # keys of numbered quarters whose own-name text a municipality bears
-    whole_name_codes: frozenset  # (key, code) of a town district's code that stands by its whole name
     choices: tuple          # Choice of every row, in the order of the rows
     dropped: tuple          # (Row, why) of the rows that FEWEST_ROWS leaves out
 
 
 def make_rows(places, bare, clashing, ctx):
-    choices, problems, whole_name = [], [], set()
+    choices, problems = [], []
     for place in places:
         for code, served, choice in rows_of_a_place(place, bare, clashing, ctx):
             if choice is None:
                 problems.append("too long even shortened: %s %s" % (place.name, code))
                 continue
-            if choice.whole_name:
-                whole_name.add((place.key, code))
             choices.append(choice)
     kept, dropped = fewest_rows(choices)
-    return kept, dropped, problems, whole_name
+    return kept, dropped, problems
 
 
 def fewest_rows(choices):
@@ -578,7 +570,7 @@ def assign_texts(places):
     ctx = context_of(places)
     clashing = set()
     for _ in range(3):
-        choices, dropped, problems, whole_name = make_rows(places, bare, clashing, ctx)
+        choices, dropped, problems = make_rows(places, bare, clashing, ctx)
         owners = {}
         for choice in choices:
             owners.setdefault(fold_name(choice.row.text), {}).setdefault(
@@ -602,15 +594,15 @@ def assign_texts(places):
                         and fold_name(place.municipality) == fold_name(place.district):
                     # A quarter of a district's town beside a municipality of
                     # its name in that district: "Jesenice (město Příbram)".
-                    bare[key] = (place.name, ("city", place.municipality, place.country))
+                    bare[key] = (place.name, by_town(place.municipality, place.country))
                 elif place.kind is not Kind.MUNICIPALITY and bare[key][1] is not None \
                         and bare[key][1][0] == "municipality":
                     # Parts of two municipalities of one name: by their districts.
-                    bare[key] = (place.name, ("district", place.district))
+                    bare[key] = (place.name, by_district(place.district))
     for same in clashes:
         problems.append("places share a text: %s" % "; ".join(
             "%s %s" % (r.text, "/".join(str(k) for k in key)) for key, r in sorted(same.items())))
     rows = [choice.row for choice in choices]
     shortened = {row.place.key: True for row in rows if row.text != row.uncut}
-    return Texts(rows, shortened, problems, frozenset(given_way), frozenset(whole_name),
+    return Texts(rows, shortened, problems, frozenset(given_way),
                  tuple(choices), tuple(dropped))

@@ -137,21 +137,20 @@ def qualifier_forms(qualifier, customary_only=False, recognisable=False):
     """Yields the qualifier's forms from the fullest to the shortest; with
     customary_only, only the customary ones (no word cut at a syllable);
     with recognisable, no part cut to a stub or to its first word."""
-    kind = qualifier[0]
-    if kind == "district":
+    if qualifier.kind == "district":
         # A district has two forms only: in full, and its one short form.
-        yield qualifier[1]
-        yield district_form(qualifier[1], True)
-    elif kind == "municipality":
-        municipality, district = qualifier[1], qualifier[2]
+        yield qualifier.district
+        yield district_form(qualifier.district, True)
+    elif qualifier.kind == "municipality":
+        municipality, district = qualifier.municipality, qualifier.district
         if district is None:
             yield municipality
             short = name_short_form(municipality)
             if short != municipality:
                 yield short
-            if len(qualifier) > 3 and qualifier[3] is not None:
-                yield qualifier[3]
-                yield district_form(qualifier[3], True)
+            if qualifier.alone is not None:
+                yield qualifier.alone
+                yield district_form(qualifier.alone, True)
             if not (customary_only or recognisable):
                 yield from last_resort_forms(short)
             return
@@ -166,19 +165,19 @@ def qualifier_forms(qualifier, customary_only=False, recognisable=False):
         yield district_form(district, True)
         if not (customary_only or recognisable):
             yield from last_resort_forms(short)
-    elif kind == "parts":
+    elif qualifier.kind == "parts":
         for form in parts_forms(qualifier, customary_only, recognisable):
             # A point is never followed by the comma before the district.
-            if not (qualifier[2] is not None and re.search(r"\.,", form)):
+            if not (qualifier.district is not None and re.search(r"\.,", form)):
                 yield form
-    elif kind == "city":    # a quarter of a district's town: "město Příbram"
-        town = tool_word("town", qualifier[2])
-        yield "%s %s" % (town, qualifier[1])
-        for form in words_from_the_end(qualifier[1], False, customary_only, recognisable):
+    elif qualifier.kind == "city":    # a quarter of a district's town: "město Příbram"
+        town = tool_word("town", qualifier.country)
+        yield "%s %s" % (town, qualifier.town)
+        for form in words_from_the_end(qualifier.town, False, customary_only, recognisable):
             yield "%s %s" % (town, form)
     else:   # the post town of one of two municipalities of a name in a district
-        yield "pošta " + qualifier[1]
-        for form in words_from_the_end(qualifier[1], False, customary_only, recognisable):
+        yield "pošta " + qualifier.town
+        for form in words_from_the_end(qualifier.town, False, customary_only, recognisable):
             yield "pošta " + form
 
 
@@ -186,7 +185,7 @@ def parts_forms(qualifier, customary_only, recognisable):
     """The forms of a qualifier that names the parts a code serves (and the
     district where it must): whole, in customary short forms, with parts
     left out from the end, then the one part left cut further."""
-    parts, district = list(qualifier[1]), qualifier[2]
+    parts, district = list(qualifier.parts), qualifier.district
     tail = "" if district is None else ", " + district
     yield ",".join(parts) + tail
     if district is not None:
@@ -207,8 +206,8 @@ def parts_forms(qualifier, customary_only, recognisable):
     if recognisable:
         return
     # At the last, the first word of the first part alone.
-    first_word = qualifier[1][0].split(" ")[0]
-    if first_word != qualifier[1][0]:
+    first_word = qualifier.parts[0].split(" ")[0]
+    if first_word != qualifier.parts[0]:
         yield first_word + tail
         for form in words_from_the_end(first_word, False, customary_only):
             yield form + tail

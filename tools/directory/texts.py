@@ -20,7 +20,8 @@ namesakes.  The texts themselves are chosen in principles.py.
   as another place.
 """
 import re
-from .model import Kind
+from .model import (Kind, by_district, by_municipality, by_parts, by_post_town,
+                    by_town)
 from .names import fold_name
 from .record import MAX_VISIBLE
 from .order import collation_key
@@ -35,7 +36,7 @@ def fold(text):
 
 # ---- Which rows a place has -------------------------------------------------
 
-def is_whole(place):
+def stands_by_code(place):
     return bool(place.parts) or bool(place.own)
 
 
@@ -54,7 +55,7 @@ def rows_by_code(place, served_order):
     that part's codes to the part's own rows."""
     codes = sorted(place.codes)
     district = place.kind is Kind.TOWN_DISTRICT
-    if not is_whole(place) or (len(codes) == 1 and not district):
+    if not stands_by_code(place) or (len(codes) == 1 and not district):
         return [(code, None) for code in codes]
     if district and not place.own and len(place.parts) == 1:
         return [(code, None) for code in codes]     # one part under the district's name
@@ -92,9 +93,9 @@ def misleading_names(places):
               if place.kind in (Kind.TOWN_DISTRICT, Kind.CITY_DISTRICT, Kind.CITY_QUARTER)}
     for place in places:
         names[place.country].add(fold(place.district))
-        whole = by_key.get(place.whole)
-        if place.kind is Kind.PART and whole is not None and whole.kind is Kind.MUNICIPALITY:
-            names[place.country].add(fold(whole.name))
+        town = by_key.get(place.whole)
+        if place.kind is Kind.PART and town is not None and town.kind is Kind.MUNICIPALITY:
+            names[place.country].add(fold(town.name))
     return {country: frozenset(found) for country, found in names.items()}, frozenset(cities)
 
 
@@ -125,9 +126,8 @@ def reads_as_another_place(place, part, misleading):
 def plain_or_qualified(places):
     """The bare text's (name, qualifier) of every place, by key.
 
-    Qualifiers: ("district", D), ("municipality", M, D or None[, D where it
-    alone tells the part apart]), ("town", T),
-    and ("city", T, country) for a part of a district's town beside a
+    Qualifiers are the typed records of model.py: ByDistrict, ByMunicipality,
+    ByPostTown, and ByTown for a part of a district's town beside a
     municipality of its name in that district (also made in assign_texts,
     where two texts clash).
     """
@@ -151,24 +151,24 @@ def plain_or_qualified(places):
         if len(principals) == 1:
             wanted[principals[0].key] = (principals[0].name, None)
             rest = [p for p in municipalities if p is not principals[0]]
-        by_district = {}
+        in_district = {}
         for p in rest:
-            by_district.setdefault(p.district, []).append(p)
-        for district, same in by_district.items():
+            in_district.setdefault(p.district, []).append(p)
+        for district, same in in_district.items():
             for p in same:
-                wanted[p.key] = (p.name, ("district", district))
+                wanted[p.key] = (p.name, by_district(district))
             if len(same) > 1:
                 # Two municipalities of one name in one district: each by the
                 # town whose post office its code belongs to.
                 for p in same:
-                    wanted[p.key] = (p.name, ("town", post_town(p, towns_by_code)))
+                    wanted[p.key] = (p.name, by_post_town(post_town(p, towns_by_code)))
     by_key = {p.key: p for p in places}
     for members in groups.values():
         for p in members:
             if p.kind is Kind.MUNICIPALITY:
                 continue
-            whole = by_key.get(p.whole)
-            whole_qualified = whole is not None and wanted.get(whole.key, (None, None))[1] is not None
+            town = by_key.get(p.whole)
+            town_qualified = town is not None and wanted.get(town.key, (None, None))[1] is not None
             if p.kind in (Kind.PART, Kind.NUMBERED_QUARTER) \
                     and fold(p.municipality) == fold(p.district) and any(
                         m.kind is Kind.MUNICIPALITY and m.country == p.country
@@ -176,7 +176,7 @@ def plain_or_qualified(places):
                 # A part of a district's town named like a municipality of that
                 # district: "Janův Důl (město Liberec)", for "Janův Důl
                 # (Liberec)" reads as the municipality Janův Důl.
-                wanted[p.key] = (p.name, ("city", p.municipality, p.country))
+                wanted[p.key] = (p.name, by_town(p.municipality, p.country))
             elif p.kind is Kind.CITY_QUARTER and p.municipality in SPLIT_CITIES and len(members) == 1 \
                     and len(compose(p.name, p.municipality)) > MAX_VISIBLE:
                 # A borough of a name of its own whose city does not fit
@@ -186,7 +186,7 @@ def plain_or_qualified(places):
                     or p.kind is Kind.NUMBERED_QUARTER:
                 # Boroughs of Bratislava and Košice, and numbered quarters by
                 # their own names, always say their town.
-                wanted[p.key] = (p.name, ("municipality", p.municipality, None))
+                wanted[p.key] = (p.name, by_municipality(p.municipality))
             elif len(members) == 1:
                 wanted[p.key] = (p.name, None)
             else:
@@ -194,9 +194,9 @@ def plain_or_qualified(places):
                 # it: the fallback where the municipality does not fit.
                 alone = not any(m is not p and m.country == p.country
                                 and m.district == p.district for m in members)
-                wanted[p.key] = (p.name, ("municipality", p.municipality,
-                                          p.district if whole_qualified else None,
-                                          p.district if alone else None))
+                wanted[p.key] = (p.name, by_municipality(
+                    p.municipality, p.district if town_qualified else None,
+                    p.district if alone else None))
     return wanted
 
 
@@ -215,17 +215,18 @@ def with_parts(place, bare, served, clashing):
     name, qualifier = bare
     district = None
     if qualifier is not None and (clashing or place.kind is Kind.MUNICIPALITY):
-        district = qualifier[1] if qualifier[0] == "district" else \
-            place.district if qualifier[0] in ("town", "city") else (qualifier[2] or qualifier[1])
-    return name, ("parts", tuple(part_within(part, name) for part in served), district)
+        district = qualifier.district if qualifier.kind == "district" else \
+            place.district if qualifier.kind in ("town", "city") else \
+            (qualifier.district or qualifier.municipality)
+    return name, by_parts((part_within(part, name) for part in served), district)
 
 
-def part_within(part, whole):
+def part_within(part, town):
     """A part's name as it reads after its town's: "Přerov II-Předmostí" as
     "Předmostí", "České Budějovice 3" as "3"."""
-    if not part.startswith(whole + " "):
+    if not part.startswith(town + " "):
         return part
-    rest = part[len(whole) + 1:]
+    rest = part[len(town) + 1:]
     numbered = re.fullmatch(r"[IVXL]+-(.+)", rest)
     return numbered.group(1) if numbered else rest
 
@@ -234,10 +235,8 @@ def district_of(qualifier):
     """The district named in a qualifier, if any."""
     if qualifier is None:
         return None
-    if qualifier[0] == "district":
-        return qualifier[1]
-    if qualifier[0] in ("municipality", "parts"):
-        return qualifier[2]
+    if qualifier.kind in ("district", "municipality", "parts"):
+        return qualifier.district
     return None
 
 
