@@ -352,7 +352,7 @@ def principles_section(build):
            "first; where two principles cannot both hold, the higher wins. The figures are "
            "the register's checks (tools/directory/checks.py), which compute them apart from "
            "the chooser; \"Before\" is the table of %s, before the order." % (
-               MAX_VISIBLE, FIGURES_BEFORE["order:rows"][0]), ""]
+               MAX_VISIBLE, FIGURES_BEFORE["order:rows"][1]), ""]
     rows = []
     for principle, keys in ORDER_OF_PRINCIPLES:
         for key in keys:
