@@ -93,7 +93,8 @@ class Defects:
 
 ORDER = ("full_name", "reads_as_another", "typed_cut", "part_riddle", "riddles",
          "own_cuts")
-TIE_BREAKS = ("alike", "no_district", "first_part", "name_lost", "part_word", "variant", "parts_left_out", "form_rank", "key")
+TIE_BREAKS = ("alike", "no_district", "first_part", "name_lost", "part_word", "variant",
+              "parts_left_out", "form_rank", "key")
 
 WORD = re.compile(r"[^ ,()-]+")
 
@@ -174,8 +175,10 @@ class Variant:
 def variants(place, code, served, bare, clashing, ctx, needs_full_name=False):
     """Every way of naming a (place, code): the parts in the served order and
     each part first; with or without "část"; with or without the district
-    where a part that no namesake town has tells the place apart; a town
-    district's code that serves every part by the district's full name."""
+    where a part that no namesake town has tells the place apart; the
+    place's full name alone, where the place has no bare row, for a town
+    district's code that serves every part or (`needs_full_name`) to be
+    found by its full name."""
     name, qualifier = bare[place.key]
     if served is None:
         yield Variant(name, qualifier, None)
