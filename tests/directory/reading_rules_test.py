@@ -34,8 +34,8 @@ TOO_LONG = {
 }
 # ... and nothing may read as another place: the part needs "část" before it.
 READS_AS_ANOTHER_PLACE = {
-    ("Albrechtice nad Vltavou", ("37501",)), ("Hora Svatého Šebestiána", ("43001",)),
-    ("Ronov nad Doubravou", ("53843",)), ("Stará Ves nad Ondřejnicí", ("73924",)),
+    ("Albrechtice nad Vltavou", ("37501",)), ("Ronov nad Doubravou", ("53843",)),
+    ("Stará Ves nad Ondřejnicí", ("73924",)), ("Strunkovice nad Blanicí", ("38411",)),
 }
 TYPING_MISSES = TOO_LONG | READS_AS_ANOTHER_PLACE
 
@@ -48,18 +48,17 @@ PINNED = {
     "plain": [], "forms": [], "unlisted": [], "twice": [],
     "main": [("Bratislava", "no bare row")],   # it stands by borough and post office
     "handful": [], "centre": [], "quarters": [],
-    "riddles": 58,     # each named in the report with the principle it gave way to
+    "riddles": 59,     # each named in the report with the principle it gave way to
     # Rows without their district: it does not fit, or a part that no
     # namesake town has tells the row apart ("Hlinsko (část Chlum)").
     "which": 129,
     "houses": [], "building": [], "other_language": [], "house_remarks": [], "city_main": [],
-    # No part and no "část" with it fits beside the name in 27 characters.
-    "reversed": [("Strunkovice nad Bl. (Velký)", "38411")], "accents": [], "newer_streets": [],
+    "reversed": [], "accents": [], "newer_streets": [],
     "alike": [], "district_namesake": [], "vowel_stub": [], "stub_words": [],
     # The name and its district's one short form need more than 27 characters.
     "full_name": [("Písková Lhota", "Mladá Boleslav")],
     # Words that fit only shorter after the words a person types (listed in the report).
-    "word_forms": 17,
+    "word_forms": 15,
     "own_cuts": 193,   # words of no customary form, cut after their first syllable
     # Neither the name's one short form nor its district fits beside the part.
     "place_forms": [("Horní Stropnice", ["Hor. Str.", "Hor. Stropnice", "Horní Stropnice"]),

@@ -6,6 +6,9 @@ import re
 
 from .reviewed import DISTRICT_SHORT, WORD_SHORT, tool_word
 
+# The tool's word for a part, in either language ("část", "časť").
+PART_WORDS = (tool_word("part", "CZ"), tool_word("part", "SK"))
+
 # How far typing must reach: the first words of a name up to this many characters.
 TYPED_PREFIX = 16
 # How long a municipality's one short form in parentheses may be: no longer
@@ -205,8 +208,10 @@ def parts_forms(qualifier, customary_only, recognisable):
         yield form[:len(form) - len(comma)] + tail
     if recognisable:
         return
-    # At the last, the first word of the first part alone.
-    first_word = qualifier.parts[0].split(" ")[0]
+    # At the last, the first word of the first part alone (after the word
+    # for a part, where one stands before it).
+    words = qualifier.parts[0].split(" ")
+    first_word = " ".join(words[:2]) if words[0] in PART_WORDS and len(words) > 1 else words[0]
     if first_word != qualifier.parts[0]:
         yield first_word + tail
         for form in words_from_the_end(first_word, False, customary_only):
