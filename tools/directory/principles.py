@@ -196,13 +196,14 @@ def variants(place, code, served, bare, clashing, ctx, needs_full_name=False):
                 yield Variant(name, plain, order, without_district=True, rank=rank)
                 yield Variant(name, marked(plain, place), order, part_word=True,
                               without_district=True, rank=rank)
-    if not place.own and bare[place.key][1] is None and (
+    if not place.own and bare[place.key][1] is None and code not in place.house_codes and (
             needs_full_name and place.kind in (Kind.MUNICIPALITY, Kind.TOWN_DISTRICT)
             or place.kind is Kind.TOWN_DISTRICT
             and all(code in codes for codes in place.parts.values())):
         # A place with no bare row of its own stands by its full name with
         # the code: a town district's code that serves every part, or, to be
-        # found by its full name, a municipality's.
+        # found by its full name, a municipality's (never a code of certain
+        # houses only).
         yield Variant(bare[place.key][0], None, None, by_full_name=True)
 
 

@@ -241,8 +241,9 @@ def the_one_street(sk, town, code):
     if len(streets) != 1 or (town.name, fold_name(streets[0]), code) not in sk.whole_streets:
         return None
     name = streets[0]
-    if not reads_as_a_street(name) or fold_name(name) in sk.official_parts or fold_name(name) in sk.geonames \
-            or fold_name(name) in {fold for fold, _ in sk.municipality_names}:
+    folded = fold_name(name)
+    if not reads_as_a_street(name) or folded in sk.official_parts or folded in sk.geonames \
+            or folded in {fold for fold, _ in sk.municipality_names}:
         return None
     shown = "ul. " + name
     return shown if len("%s (%s)" % (town.name, shown)) <= MAX_VISIBLE else None
