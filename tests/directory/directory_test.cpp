@@ -282,6 +282,7 @@ TEST(DirectoryRows, TellingRowsOfTheTable) {
 TEST(DirectoryRows, TownsAsAPersonLooksThemUp) {
     const Row present[] = {
         {"94901", "Nitra"},                         // the code most of its streets use
+        {"95141", "Nitra (ul. Rastislavova) "},     // one street's code, with the street
         {"53002", "Pardubice"},                     // the centre's code
         {"46006", "Rochlice (Liberec) "},           // a numbered quarter by its own name
         {"39811", "Albrechtice nad V. (Hladná) "},  // the town's name gives way, not the part
@@ -311,7 +312,8 @@ TEST(DirectoryRows, RowsAPersonCanTellApart) {
         {"51601", "Rychnov nad Kněžnou"},
         {"51603", "Panská Habrová"},                // the part that 51603 serves
         {"46601", "Jablonec nad Nisou"},
-        {"46605", "Jablonec nad N. (Lukášov) "},    // a code of some parts names them
+        {"46605", "Jablonec nad Nisou (Luk.) "},    // a code of some parts names them; the
+        {"46606", "Jablonec nad Nisou (Kok.) "},    // name typed stays whole, the part gives way
         {"50754", "Podhorní Újezd a Vojice"},       // found by its full name
         {"73923", "Stará Ves nad Ondřejnicí"},
         {"46352", "Janův Důl"},                     // the municipality of the district Liberec
@@ -321,7 +323,7 @@ TEST(DirectoryRows, RowsAPersonCanTellApart) {
         {"35002", "Stará Voda (část Vysoká) "},
         {"34525", "Bystřice (Bělá n. Radb.) "},     // a municipality's one short form
         {"34525", "Černá Hora (Bělá n. Radb.) "},
-        {"39701", "Albrechtice nad V. (Údraž) "},   // a part that stands whole, not "(Jehn.)"
+        {"39701", "Albrechtice nad Vlt. (Údr.) "},  // no stub: "nad Vlt.", not "nad V. (Údraž)"
         {"55101", "Rasošky (Dolní Ples) "},         // "Dolní Ples t. Vodní Ples" read as its name
         {"54954", "Velké Petrovice"},               // its part Petrovice is the town's own
         {"36005", "Karlovy Vary (Rybáře) "},
@@ -331,6 +333,8 @@ TEST(DirectoryRows, RowsAPersonCanTellApart) {
     const Row absent[] = {
         {"51603", "Rychnov nad Kněžnou"},           // a second bare row, told by nothing
         {"46605", "Jablonec nad Nisou"},
+        {"46605", "Jablonec nad N. (Lukášov) "},    // the name a person types cut
+        {"39701", "Albrechtice nad V. (Údraž) "},   // "V." for Vltavou, a cut no one reads
         {"46007", "Janův Důl (Liberec) "},          // reads as the municipality
         {"50754", "Podhorní Újezd a Voj. (Po.) "},
         {"53962", "Hlinsko (Chlum, Chrudim) "},     // reads as the municipality Chlum

@@ -13,8 +13,9 @@ from directory.catalogue import (GEONAMES_SK, GEONAMES_SK_EARLIER, SK_MUNICIPALI
                                  SK_STREETS, older_than)
 from directory.findings import Findings
 from directory.model import Kind, Place
+from directory.names import fold_name
 from directory.registry import Places
-from directory.settle import (codes_of_a_handful_of_streets, main_street_code,
+from directory.settle import (codes_of_a_handful_of_streets, main_street_code, the_one_street,
                               newer_street_codes_of_parts, one_spelling_per_place, street_counts)
 from directory.slovak_index import SlovakIndex, codes_by_name
 from directory.slovak_names import read_double_name
@@ -263,6 +264,34 @@ class StreetTowns(unittest.TestCase):
                 town = place(name, codes=codes, parts=parts)
                 self.assertEqual(codes_of_a_handful_of_streets(sk, town), expected)
                 self.assertEqual(street_counts(sk, town), counts)
+
+
+    def test_a_code_of_one_street_stands_with_the_street_where_it_reads_as_one(self):
+        cases = [
+            # (street, whole street, other place names), expected
+            (("Rastislavova", True, set()), "ul. Rastislavova"),
+            (("Pri stanici", True, set()), "ul. Pri stanici"),
+            (("Tekovská", True, set()), "ul. Tekovská"),
+            # A settlement that the list writes as a street, or a place's name.
+            (("Hnusno", True, set()), None),
+            (("Pavlov Dvor", True, set()), None),
+            (("Lipová", True, {"lipová"}), None),
+            # One building of the street only, or too long beside the town.
+            (("Rastislavova", False, set()), None),
+            (("Bratislavská cesta pri Dunaji", True, set()), None),
+        ]
+        for (street, whole, places), expected in cases:
+            with self.subTest(street=street):
+                sk = SlovakIndex(street_codes={"Nitra": [("95141", "Lužianky", street)]},
+                                 whole_streets={("Nitra", fold_name(street), "95141")} if whole
+                                 else set(), official_parts={name: {"X"} for name in places})
+                town = place("Nitra", codes={"95141"})
+                self.assertEqual(the_one_street(sk, town, "95141"), expected)
+        two = SlovakIndex(street_codes={"Nitra": [("95141", "L", "Tekovská"),
+                                                  ("95141", "L", "Rastislavova")]},
+                          whole_streets={("Nitra", "tekovská", "95141"),
+                                         ("Nitra", "rastislavova", "95141")})
+        self.assertIsNone(the_one_street(two, place("Nitra", codes={"95141"}), "95141"))
 
 
 # ---- Plain names and qualifiers ------------------------------------------------

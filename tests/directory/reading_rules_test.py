@@ -14,7 +14,6 @@ from directory import checks
 from directory.catalogue import read_catalogue
 from directory.model import FrozenError, Kind, Place, Row
 from directory.pipeline import build
-from directory.shortening import shorten_recognisably
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCES = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "..", "shared",
@@ -22,51 +21,24 @@ SOURCES = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(HERE, "..", "..
 REPORT = os.path.join(HERE, "..", "..", "directory", "REPORT.md")
 
 # Names that, typed in full (the first 16 characters of a longer one),
-# cannot bring up every code, each with the codes it misses, so that a
-# further code lost fails: the name and the district that tells it from its
-# namesakes need more than 27 characters ...
-TOO_LONG_WITH_THEIR_DISTRICT = {
-    "Horní Heřmanice": ["56133"], "Josefův Důl": ["46844"], "Kamenná Poruba": ["09303"],
-    "Kamenný Újezd": ["37007", "37381"], "Králova Lhota": ["51771"], "Písková Lhota": ["29431"],
-    "Zlatá Olešnice": ["46847"], "Čierna Lehota": ["95653"],
-}
-# ... or a row of a part, a town district or a post office cannot keep the
-# name that far, and no bare row of a municipality carries the code.
-CUT_WITHIN_16_CHARACTERS = {
-    "Bitozeves-Průmyslová zóna Triangle": ["43801"], "Brno-Královo Pole": ["61300", "61400"],
-    "Bánovce nad Ondavou": ["07205"], "Doupovské Hradiště": ["36272"],
-    "Hněvkovice na levém břehu Vltavy": ["37501"], "Kysucké Nové Mesto": ["02332"],
-    "Kysucké Nové Mesto 1": ["02332"], "Nová Ves u Nového Města na Moravě": ["59231"],
-    "Plzeňské Předměstí": ["33701", "34601"], "Pražské Předměstí": ["50002", "56601"],
-    "Stará Ves nad Ondřejnicí": ["73924"], "Staňkovice Průmyslová zóna Triangle": ["43949"],
-    "Zemplínska Teplica": ["07501"], "Čermná nad Orlicí": ["51725"],
-}
-# ... or a code that only some of a town's parts use stands with them, told
-# apart from the town's bare row, and the row of the town and the part does
-# not keep the town's name that far (a part that stands whole comes before
-# the town's name): it is found by the part's name.
-PARTS_TOLD_APART = {
-    "Benešov nad Ploučnicí": ["40502"], "Bezděčí u Trnávky": ["57101"],
-    "Bělá nad Radbuzou": ["34525"], "Bělá pod Bezdězem": ["29425"],
-    "Cerekvice nad Loučnou": ["57001"], "Cerekvička-Rosice": ["58835"],
-    "Dětřichov nad Bystřicí": ["79305"], "Havlíčkova Borová": ["58222", "58263"],
-    "Hluboká nad Vltavou": ["37343"], "Horka u Staré Paky": ["51401"],
-    "Hradec nad Moravicí": ["74784"], "Jablonec nad Jizerou": ["51301"],
-    "Jablonec nad Nisou": ["46605", "46606", "46801"], "Jarošov nad Nežárkou": ["37842"],
-    "Klenčí pod Čerchovem": ["34401"], "Konstantinovy Lázně": ["34953"],
-    "Kostelec nad Vltavou": ["39901"], "Lomnice nad Popelkou": ["51263"],
-    "Moravské Budějovice": ["67541", "67544"], "Nová Ves nad Lužnicí": ["37806"],
-    "Nová Ves u Chotěboře": ["58301"], "Pavlovice u Kojetína": ["79827"],
-    "Planá nad Lužnicí": ["39002"], "Podhořany u Ronova": ["53803"],
-    "Považská Bystrica": ["01706"], "Považská Bystrica 1": ["01706"],
-    "Radvanice a Bartovice": ["71600", "71700", "73934"],
-    "Rokytnice v Orlických horách": ["51601"], "Rožmitál na Šumavě": ["38241"],
-    "Rychnov nad Kněžnou": ["51603"], "Týnec nad Sázavou": ["25168"],
-    "Týniště nad Orlicí": ["50346"], "Vysoké nad Jizerou": ["51243", "51301"],
-    "Víchová nad Jizerou": ["51401"], "Újezd pod Troskami": ["50745"],
-    "Ždírec nad Doubravou": ["58264"],
-}
-TYPING_MISSES = {**TOO_LONG_WITH_THEIR_DISTRICT, **CUT_WITHIN_16_CHARACTERS, **PARTS_TOLD_APART}
+# cannot bring up every code, each with its codes (so that a further lost
+# code fails), by the principle it gives way to:
+# the 27 characters: the name alone, or with the district that tells it
+# from its namesakes, does not fit ...
+TOO_LONG = dict([
+    ("Bitozeves-Průmyslová zóna Triangle", ("43801",)),
+    ("Hněvkovice na levém břehu Vltavy", ("37501",)),
+    ("Horní Heřmanice", ("56133",)), ("Kamenný Újezd", ("37007", "37381")),
+    ("Nová Ves u Nového Města na Moravě", ("59231",)), ("Písková Lhota", ("29431",)),
+    ("Rokytnice v Orlických horách", ("51601",)),
+    ("Staňkovice Průmyslová zóna Triangle", ("43949",)),
+])
+# ... and nothing may read as another place: the part needs "část" before it.
+READS_AS_ANOTHER_PLACE = dict([
+    ("Albrechtice nad Vltavou", ("37501",)), ("Ronov nad Doubravou", ("53843",)),
+    ("Stará Ves nad Ondřejnicí", ("73924",)), ("Strunkovice nad Blanicí", ("38411",)),
+])
+TYPING_MISSES = {**TOO_LONG, **READS_AS_ANOTHER_PLACE}
 
 # Today's figure of every check in the register: its cases where they are
 # few (a list), else their number, where the committed report lists every
@@ -74,35 +46,55 @@ TYPING_MISSES = {**TOO_LONG_WITH_THEIR_DISTRICT, **CUT_WITHIN_16_CHARACTERS, **P
 # refresh or a change of rules that changes one changes it here, on purpose.
 PINNED = {
     "several": [], "another": [],
-    "typing": [(name, codes) for name, codes in sorted(TYPING_MISSES.items())],
-    # The Czech municipalities of the names above, 49 (municipality, code) pairs.
-    "typed_pairs": 43,
+    "typing": [(name, list(codes)) for name, codes in sorted(TYPING_MISSES.items())],
+    # The Czech municipalities of the names above, as (municipality, codes).
+    "typed_pairs": [(name, list(codes)) for name, codes in sorted(TYPING_MISSES.items())
+                    if name not in ("Bitozeves-Průmyslová zóna Triangle",
+                                    "Hněvkovice na levém břehu Vltavy",
+                                    "Staňkovice Průmyslová zóna Triangle")],
     "plain": [], "forms": [], "unlisted": [], "twice": [],
     "main": [("Bratislava", "no bare row")],   # it stands by borough and post office
     "handful": [], "centre": [], "quarters": [],
-    "riddles": 33,
-    "riddle_rows": [("Liptovský M. 1 (Liptovská)", "03105"),
-                    ("Moravská Ostrava a Př. (M.)", "70300"),
-                    ("Orechová Potôň (Orechová)", "93052")],
+    "riddles": 59,     # each named in the report with the principle it gave way to
+    # Riddle rows whose code a readable row of their typed name carries: the
+    # chooser keeps them (they tell a part apart), the check names them.
+    "riddle_rows": [("Liptovský Mikuláš (L. O.)", "03105"),
+                    ("Liptovský Mikuláš 1 (L. O.)", "03105"),
+                    ("Orechová Potôň (Or.)", "93052"),
+                    ("Považská Bystrica (Zem. K.)", "01707")],
     # Rows without their district: it does not fit, or a part that no
     # namesake town has tells the row apart ("Hlinsko (část Chlum)").
-    "which": 148,
+    "which": 129,
     "houses": [], "building": [], "other_language": [], "house_remarks": [], "city_main": [],
-    "reversed": 21, "read_as_another": 18, "accents": [], "newer_streets": [],
+    "reversed": [],
+    # Parentheses that begin with another place's name or a cut read as another town.
+    "read_as_another": [("Horní Stropnice (Rych.)", "37336", "Rych."),
+                        ("Jablonec nad Nisou (Pros.)", "46804", "Pros."),
+                        ("Křešice (Sedlec,Třeboutice)", "41201", "Sedlec"),
+                        ("Liberec (Kunratice)", "46015", "Kunratice"),
+                        ("Nová Ves u Chotěboře (Nový)", "58301", "Nový"),
+                        ("Spišská Nová Ves 1 (Nov.)", "05331", "Nov."),
+                        ("Týnec nad Sázavou (Chr.)", "25742", "Chr.")], "accents": [], "newer_streets": [],
     "alike": [], "district_namesake": [], "vowel_stub": [], "stub_words": [],
     # The name and its district's one short form need more than 27 characters.
-    "full_name": [("Josefův Důl", "Jablonec nad Nisou"), ("Kamenná Poruba", "Vranov nad Topľou"),
-                  ("Králova Lhota", "Rychnov nad Kněžnou"), ("Písková Lhota", "Mladá Boleslav"),
-                  ("Čierna Lehota", "Bánovce nad Bebravou")],
-    "district_full_name": [("Mariánské Hory a Hulváky", "Ostrava"),
-                           ("Radvanice a Bartovice", "Ostrava")],
-    "typed_cut": 105,   # rows that cut the name a person types (listed in the report)
-    "name_forms": 11,   # places whose name begins rows in two short forms
+    "full_name": [("Písková Lhota", "Mladá Boleslav")],
+    "district_full_name": [],
+    "typed_cut": 46,   # rows that cut the name a person types (listed in the report)
+    # Places whose name begins rows in two short forms.
+    "name_forms": [("Albrechtice nad Vltavou", ["Albrechtice n. V.", "Albrechtice nad V.",
+                                                "Albrechtice nad Vlt."]),
+                   ("Rokytnice v Orlických horách", ["Rokytnice v Orl. h.",
+                                                     "Rokytnice v Orlických h."]),
+                   ("Strunkovice nad Blanicí", ["Strunkovice n. B.", "Strunkovice nad B."]),
+                   ("Ústí nad Labem-Severní Terasa", ["Ústí nad Labem-Sev. T.",
+                                                      "Ústí nad Labem-Severní Ter."]),
+                   ("Ústí nad Labem-Střekov", ["Ústí nad Labem-S.", "Ústí nad Labem-Stř."])],
     # Words that fit only shorter after the words a person types (listed in the report).
-    "word_forms": 22,
-    "own_cuts": 159,   # words of no customary form, cut after their first syllable
+    "word_forms": 15,
+    "own_cuts": 193,   # words of no customary form, cut after their first syllable
     # Neither the name's one short form nor its district fits beside the part.
     "place_forms": [("Horní Stropnice", ["Hor. Str.", "Hor. Stropnice", "Horní Stropnice"]),
+                    ("Hradec Králové", ["H. Kr.", "H. Králové", "Hradec Králové"]),
                     ("Proseč pod Ještědem", ["Pr. p. Ješt.", "Proseč p. Ješt.",
                                              "Proseč pod Ještědem"])],
 }
@@ -182,7 +174,7 @@ class Register(unittest.TestCase):
 
     def test_a_district_has_at_most_two_forms(self):
         forms = checks.district_forms(self.build)
-        self.assertEqual(forms["Rychnov nad Kněžnou"], {"Rychnov nad Kněžnou", "Rych. n. Kn."})
+        self.assertEqual(forms["Rychnov nad Kněžnou"], {"Rychnov nad Kněžnou", "Rychnov"})
 
 
 class Exceptions(unittest.TestCase):
@@ -192,12 +184,18 @@ class Exceptions(unittest.TestCase):
     def setUpClass(cls):
         cls.build = whole_build()
 
-    def test_a_part_is_cut_to_a_riddle_only_where_nothing_readable_fits(self):
+    def test_a_part_is_cut_to_a_riddle_only_where_a_higher_principle_needs_it(self):
+        # The chooser records, for every row it could not keep free of a
+        # riddle, the higher principle or the limit that the best row
+        # without one breaks.
         riddles = set(checks.BY_KEY["riddles"].cases(self.build))
-        for row in self.build.rows:
-            if (row.text, row.code) in riddles:
-                self.assertIsNone(shorten_recognisably(row.place.name, row.qualifier)[0],
-                                  "%s %s" % (row.text, row.code))
+        gave_way = {(choice.row.text, choice.row.code): choice.gave_way
+                    for choice in self.build.choices}
+        for case in sorted(riddles):
+            with self.subTest(case=case):
+                to = [to for held, to in gave_way[case] if held.startswith("6 ")]
+                self.assertEqual(len(to), 1, gave_way[case])
+                self.assertFalse(to[0].startswith(("6 ", "7 ")), to)
 
     def test_a_code_row_names_its_district_wherever_it_fits(self):
         which = set(checks.BY_KEY["which"].cases(self.build))

@@ -115,6 +115,8 @@ class Refresh(unittest.TestCase):
              "Kaliště → Kaliště u Chýnova: 39155"),
             ("a new street code of a street town", "New texts, Slovak Republic:",
              "Žilina 3 01003"),
+            # A code of one street stands also with its town and the street.
+            ("the new code's street", "New texts, Slovak Republic:", "Žilina (ul. Kvetná) 01003"),
             # Aš now has two codes: the moved one stands with its part.
             ("the moved code's row of the town", "New texts, Czech Republic:",
              "Aš (Doubrava) 35203"),
@@ -128,7 +130,7 @@ class Refresh(unittest.TestCase):
         # Nothing that stayed is listed as changed.
         self.assertEqual({title: sorted(items) for title, items in listings.items()},
                          {title: sorted(items) for title, items in expected.items()})
-        for counts in ("| Rows added | 5 | 1 |", "| Rows removed | 3 | 0 |",
+        for counts in ("| Rows added | 5 | 2 |", "| Rows removed | 3 | 0 |",
                        "| Texts whose codes changed | 1 | 0 |"):
             self.assertIn(counts, section)
 

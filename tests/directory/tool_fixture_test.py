@@ -50,7 +50,7 @@ class ToolOnSmallLists(unittest.TestCase):
         self.assertEqual(table, [
             'POSTAL_ENTRY("98044", "Abovce")',
             'POSTAL_ENTRY("73543", "Albrechtice (Karviná) ")',
-            'POSTAL_ENTRY("51722", "Albrechtice (Rych. n. Kn.) ")',
+            'POSTAL_ENTRY("51722", "Albrechtice (Rychnov) ")',
             'POSTAL_ENTRY("35201", "Aš")',
             'POSTAL_ENTRY("35201", "Doubrava")',
             'POSTAL_ENTRY("47155", "Kunratice u Cvikova")',
@@ -189,10 +189,11 @@ class NamingRules(unittest.TestCase):
             cz_row(84, "Lhota", "27101", 94, "Lhota", "Kladno"),
         ])
         self.assertEqual(texts_of(rows, "69671"), ["Blatnice pod Svatým Ant."])
-        # A district in full where it fits, else in its one short form.
+        # A district in full where it fits, else in its one short form, the
+        # one its people use, so that the municipality's name stays whole.
         self.assertEqual(texts_of(rows, "51781"), ["Lhota (Rychnov nad Kněžnou)"])
-        self.assertEqual(texts_of(rows, "51771"), ["Králova Lh. (Rych. n. Kn.)"])
-        self.assertEqual(texts_of(rows, "51722"), ["Albrechtice (Rych. n. Kn.)"])
+        self.assertEqual(texts_of(rows, "51771"), ["Králova Lhota (Rychnov)"])
+        self.assertEqual(texts_of(rows, "51722"), ["Albrechtice (Rychnov)"])
 
     def test_slovak_places_are_read_against_the_parts_list(self):
         rows, report = self.table(BASE_CZ, {
@@ -283,9 +284,12 @@ class SlovakRules(unittest.TestCase):
         self.assertIn("- Námestovo: sk-post-obce: 02901; sk-post-ulice: by street, 02901, "
                       "02943; the street list's codes.", report)
         # The code most streets use stays on the bare row, even where a part
-        # has it too; the code of one street does not.
+        # has it too; the code of one street does not: it stands with its
+        # street, where a person on it who types the town finds it.
         self.assertEqual(codes_of(rows, "Ľubotice"), ["08006"])
-        self.assertFalse([t for _, t in rows if t.startswith("Ľubotice (")])
+        self.assertEqual([t for _, t in rows if t.startswith("Ľubotice (")],
+                         ["Ľubotice (ul. Prešovská)"])
+        self.assertEqual(codes_of(rows, "Ľubotice (ul. Prešovská)"), ["08001"])
         # The street list names a town without its district: of two of one
         # name, the one the municipality list sends there.
         self.assertEqual(codes_of(rows, "Lieskovec (Humenné)"), ["06745"])
@@ -534,6 +538,20 @@ class WhatAPersonMeets(OnTheBaseLists, unittest.TestCase):
         self.assertEqual(codes_of(rows, "Moravská Ostrava a Přívoz"), ["70200"])
         self.assertIn("Přívoz", texts_of(rows, "70300"))
 
+    def test_a_town_districts_codes_of_one_part_each(self):
+        rows, _ = self.table([
+            cz_row(340, "Moravská Ostrava", "70200", 440, "Ostrava", "Ostrava-město",
+                   "Moravská Ostrava a Přívoz"),
+            cz_row(341, "Přívoz", "70300", 440, "Ostrava", "Ostrava-město",
+                   "Moravská Ostrava a Přívoz"),
+        ])
+        # Found by its full name with one code; the other, which serves
+        # another part, cannot stand under the same text, and no part fits
+        # beside the name: it stands cut, and by the part's own rows.
+        self.assertEqual(codes_of(rows, "Moravská Ostrava a Přívoz"), ["70200"])
+        self.assertEqual(texts_of(rows, "70300"), [
+            "Moravská Ostrava a P. (Př.)", "Ostrava (Přívoz)", "Ostrava-Přívoz", "Přívoz"])
+
     def test_a_code_of_some_parts_names_them_and_the_town_stays_by_its_name(self):
         rows, _ = self.table([
             cz_row(320, "Jablonec nad Nisou", "46601", 420, "Jablonec nad Nisou",
@@ -544,8 +562,8 @@ class WhatAPersonMeets(OnTheBaseLists, unittest.TestCase):
         ])
         # Not a second bare "Jablonec nad Nisou" with Vrkoslavice's code.
         self.assertEqual(codes_of(rows, "Jablonec nad Nisou"), ["46601"])
-        self.assertTrue([t for t in texts_of(rows, "46606") if t.startswith("Jablonec nad N")
-                         and t.endswith("(Vrkosl.)")], texts_of(rows, "46606"))
+        # The name a person types stays whole; the part gives way.
+        self.assertEqual(texts_of(rows, "46606"), ["Jablonec nad Nisou (Vrk.)", "Vrkoslavice"])
         # A municipality with no part of its name is found by its full name,
         # with the code of the part whose name begins it.
         self.assertEqual(codes_of(rows, "Podhorní Újezd a Vojice"), ["50754"])
@@ -574,6 +592,83 @@ class WhatAPersonMeets(OnTheBaseLists, unittest.TestCase):
         rows, report = self.table([], lists, entry_changes=STREETS_OLDEST)
         self.assertEqual(codes_of(rows, "Malé Bielice"), ["95804"])
         self.assertNotIn("- Partizánske - Malé Bielice:", report)
+
+
+class TheOrderOfThePrinciples(OnTheBaseLists, unittest.TestCase):
+    """Each principle on a small made-up list, winning where it and the one
+    below cannot both hold: (principle, rows, code, the row it keeps, the
+    row the lower principle would have made)."""
+
+    CASES = [
+        # 1 over 2: an outlying part's code stands with the part, though the
+        # bare name alone would read apart from every other row.
+        ("1 the code serves the place", [
+            cz_row(600, "Albrechtice nad Vltavou", "39816", 601, "Albrechtice nad Vltavou", "Písek"),
+            cz_row(602, "Hory", "37501", 601, "Albrechtice nad Vltavou", "Písek"),
+        ], "37501", "Albrechtice nad Vlt. (Hory)", "Albrechtice nad Vltavou"),
+        # 2 over 3: a municipality whose name another bears carries its
+        # district, though the name and the district's form need 28 characters.
+        ("2 no two rows alike", [
+            cz_row(610, "Písková Lhota", "29431", 611, "Písková Lhota", "Mladá Boleslav"),
+            cz_row(612, "Písková Lhota", "29001", 613, "Písková Lhota", "Nymburk"),
+        ], "29431", "Písková Lh. (Ml. Boleslav)", "Písková Lhota"),
+        # 3 over 6: a municipality with no part of its own name is found by its
+        # full name, with the code of the part whose name begins it.
+        ("3 found by the full name", [
+            cz_row(620, "Podhorní Újezd", "50754", 621, "Podhorní Újezd a Vojice", "Jičín"),
+            cz_row(622, "Vojice", "50801", 621, "Podhorní Újezd a Vojice", "Jičín"),
+        ], "50754", "Podhorní Újezd a Vojice", "Podhorní Újezd a V. (Pod.)"),
+        # 4 over 5: parts named like municipalities with parts elsewhere say
+        # "část", though the town's typed name must give way for it.
+        ("4 nothing reads as another place", [
+            cz_row(630, "Ronov nad Doubravou", "53842", 631, "Ronov nad Doubravou", "Chrudim"),
+            cz_row(632, "Mladotice", "53843", 631, "Ronov nad Doubravou", "Chrudim"),
+            cz_row(633, "Moravany", "53843", 631, "Ronov nad Doubravou", "Chrudim"),
+            cz_row(634, "Mladotice", "33141", 635, "Mladotice", "Plzeň-sever"),
+            cz_row(636, "Strážiště", "33141", 635, "Mladotice", "Plzeň-sever"),
+            cz_row(637, "Moravany", "53372", 638, "Moravany", "Pardubice"),
+            cz_row(639, "Platěnice", "53372", 638, "Moravany", "Pardubice"),
+        ], "53843", "Ronov n. D. (část Moravany)", "Ronov nad Doubravou (Mlad.)"),
+        # 5 over 6: the name a person types stays whole; the part gives way,
+        # even to initials.
+        ("5 the typed name whole", [
+            cz_row(640, "Rychnov nad Kněžnou", "51601", 641, "Rychnov nad Kněžnou",
+                   "Rychnov nad Kněžnou"),
+            cz_row(642, "Panská Habrová", "51603", 641, "Rychnov nad Kněžnou",
+                   "Rychnov nad Kněžnou"),
+        ], "51603", "Rychnov nad Kněžnou (P. H.)", "Rychnov nad Kn. (Panská)"),
+        # 6 over 7: no stub ("V." for Vltavou); a part cut after its first
+        # syllable instead.
+        ("6 no riddle", [
+            cz_row(650, "Albrechtice nad Vltavou", "39816", 651, "Albrechtice nad Vltavou", "Písek"),
+            cz_row(652, "Údraž", "39701", 651, "Albrechtice nad Vltavou", "Písek"),
+        ], "39701", "Albrechtice nad Vlt. (Údr.)", "Albrechtice nad V. (Údraž)"),
+        # 7 over the tie-breaks: a municipality in parentheses in its one
+        # short form, not a shorter cut that would keep more of the part.
+        ("7 one form per word", [
+            cz_row(660, "Bělá nad Radbuzou", "34526", 661, "Bělá nad Radbuzou", "Domažlice"),
+            cz_row(662, "Bystřice", "34525", 661, "Bělá nad Radbuzou", "Domažlice"),
+            cz_row(663, "Bystřice", "25751", 664, "Bystřice", "Benešov"),
+        ], "34525", "Bystřice (Bělá n. Radb.)", "Bystřice (Bělá nad Radb.)"),
+        # 8: a town district's riddle row goes where the typed name already
+        # brings up its code readably.
+        ("8 fewest rows", [
+            cz_row(670, "Moravská Ostrava", "70200", 671, "Ostrava", "Ostrava-město",
+                   "Moravská Ostrava a Přívoz"),
+            cz_row(672, "Moravská Ostrava", "70300", 671, "Ostrava", "Ostrava-město",
+                   "Moravská Ostrava a Přívoz"),
+            cz_row(673, "Přívoz", "70200", 671, "Ostrava", "Ostrava-město",
+                   "Moravská Ostrava a Přívoz"),
+        ], "70300", "Moravská Ostrava", "Moravská Ostrava a Př. (M.)"),
+    ]
+
+    def test_each_principle_wins_over_the_next_one_down(self):
+        for principle, cz_rows, code, kept, given_way in self.CASES:
+            with self.subTest(principle=principle):
+                rows, _ = self.table(cz_rows)
+                texts = texts_of(rows, code)
+                self.assertIn(kept, texts, "%s: %s has %s" % (principle, code, texts))
+                self.assertNotIn(given_way, texts, "%s: %s has %s" % (principle, code, texts))
 
 
 if __name__ == "__main__":

@@ -16,14 +16,14 @@ PACKAGE = os.path.dirname(os.path.abspath(directory.__file__))
 from directory.names import (cz_district, five_digits, fold_name, normal_name,
                    numbered_office, sk_district)
 from directory.order import collation_key
-from directory.model import Kind, Place
+from directory.model import Kind, Place, by_district, by_municipality
 from directory.readers import (CZ_COLUMNS, ListError, Referral, houses_only, read_czech_list,
                                read_geonames, read_sk_municipalities, read_sk_streets)
 from directory.record import place_faults
 from directory.settle import centre_codes
+from directory.principles import choose, context_of
 from directory.shortening import (district_form, first_syllable, initial, name_short_form,
-                                  onset, own_cut, qualifier_forms, shorten,
-                                  shorten_with_its_first_part_whole, typed_name, typed_prefix)
+                                  onset, own_cut, qualifier_forms, typed_prefix)
 from directory.spellings import without_accents
 from directory.slovak_names import certain_houses
 
@@ -51,10 +51,6 @@ class Rules(unittest.TestCase):
                            (("Podhorní",), None), (("Strakonice",), "Str.")])
         self.check(initial, [(("Lhota",), "L."), (("N.",), None), (("Aš",), None)])
 
-    def test_a_name_is_typed_in_full_or_its_first_16_characters(self):
-        self.check(typed_name, [(("Aš",), "aš"),
-                                (("Jablonec nad Nisou",), "jablonec nad nis")])
-
     def test_spellings_that_differ_only_by_accents_fold_alike(self):
         self.check(without_accents, [(("Čierná Hora",), "Cierna Hora"),
                                      (("Vŕbovec",), "Vrbovec"),
@@ -68,38 +64,42 @@ class Rules(unittest.TestCase):
             (("Nejdelšíjménovesnicevůbec",), "Nejdelšíjménoves"),
         ])
 
-    def test_shorten_gives_way_from_the_end_and_keeps_parts_readable(self):
-        self.check(shorten, [
-            (("Aš", None), ("Aš", None)),
-            (("Blatnice pod Svatým Antonínkem", None), ("Blatnice pod Svatým Ant.", None)),
+    def test_the_chooser_keeps_the_least_defect_in_the_order_of_the_principles(self):
+        def chosen(name, qualifier, parts=()):
+            """The text chosen for a municipality's bare row, or for its code
+            "11111" serving `parts` (the other parts' own code is 22222)."""
+            place = Place(("CZ", name), name, "CZ", Kind.MUNICIPALITY,
+                          qualifier.district if qualifier else "Písek", name)
+            place.codes = {"11111": set(), "22222": set()}
+            place.parts = {part: {"11111"} for part in parts}
+            place.own = frozenset(["22222"])
+            served = tuple(parts) or None
+            return choose(place, "11111", served, {place.key: (name, qualifier)}, set(),
+                          context_of([place]), False).row.text
+        cases = [
+            (("Aš", None), "Aš"),
+            (("Blatnice pod Svatým Antonínkem", None), "Blatnice pod Svatým Ant."),
             # A district in full where it fits, else in its one short form.
-            (("Lhota", ("district", "Rychnov nad Kněžnou")),
-             ("Lhota (Rychnov nad Kněžnou)", "Rychnov nad Kněžnou")),
-            (("Králova Lhota", ("district", "Rychnov nad Kněžnou")),
-             ("Králova Lh. (Rych. n. Kn.)", "Rych. n. Kn.")),
-            # The town's name gives way before the part it names.
-            (("Albrechtice nad Vltavou", ("parts", ("Hladná",), None)),
-             ("Albrechtice nad V. (Hladná)", "Hladná")),
+            (("Lhota", by_district("Rychnov nad Kněžnou")), "Lhota (Rychnov nad Kněžnou)"),
+            (("Králova Lhota", by_district("Rychnov nad Kněžnou")), "Králova Lhota (Rychnov)"),
+            # The town's name gives way beyond the typed name, before the part.
+            (("Albrechtice nad Vltavou", None, ("Hladná",)), "Albrechtice nad V. (Hladná)"),
+            # No stub where a part cut after its first syllable fits.
+            (("Albrechtice nad Vltavou", None, ("Údraž",)), "Albrechtice nad Vlt. (Údr.)"),
             # A part that does not fit beside another is left out.
-            (("Albrechtice nad Vltavou", ("parts", ("Chlumec", "Jehnědno"), None)),
-             ("Albrechtice nad V. (Chlum.)", "Chlum.")),
-            (("Košice", ("parts", ("Borek",), "Tábor")), ("Košice (Borek, Tábor)", "Borek, Tábor")),
+            (("Albrechtice nad Vltavou", None, ("Chlumec", "Jehnědno")),
+             "Albrechtice nad V. (Chlum.)"),
+            # A riddle only where nothing else keeps the typed name whole.
+            (("Rychnov nad Kněžnou", None, ("Panská Habrová",)), "Rychnov nad Kněžnou (P. H.)"),
+            # The district beside the part, where both fit.
+            (("Košice", by_district("Tábor"), ("Borek",)), "Košice (Borek, Tábor)"),
             # A part in its customary short form rather than cut to its first word.
-            (("Vysoké Tatry", ("parts", ("Štrbské Pleso",), None)),
-             ("Vysoké Tatry (Štrb. Pleso)", "Štrb. Pleso")),
-        ])
-
-    def test_a_code_rows_first_part_can_stand_whole_with_the_name_giving_way(self):
-        self.check(shorten_with_its_first_part_whole, [
-            # The name gives way beyond the words a person types.
-            (("Albrechtice nad Vltavou", ("parts", ("Údraž",), None)),
-             ("Albrechtice nad V. (Údraž)", "Údraž")),
-            # A word before the part's last in the table's short form.
-            (("Svojanov", ("parts", ("Dolní Lhota", "Hutě"), None)),
-             ("Svojanov (Dolní Lhota,Hutě)", "Dolní Lhota,Hutě")),
-            # Not even so: the first 16 characters stay.
-            (("Albrechtice nad Vltavou", ("parts", ("Chřešťovice",), None)), (None, None)),
-        ])
+            (("Vysoké Tatry", None, ("Štrbské Pleso",)), "Vysoké Tatry (Štrb. Pleso)"),
+            (("Svojanov", None, ("Dolní Lhota", "Hutě")), "Svojanov (Dolní Lhota,Hutě)"),
+        ]
+        for args, expected in cases:
+            with self.subTest(args=args):
+                self.assertEqual(chosen(*args), expected)
 
     def test_a_word_has_one_short_form(self):
         # A word of the reviewed table is cut only to its form there.
@@ -109,20 +109,21 @@ class Rules(unittest.TestCase):
     def test_a_municipality_in_parentheses_has_one_short_form(self):
         self.check(name_short_form, [
             (("Aš",), "Aš"),
-            (("Rychnov nad Kněžnou",), "Rych. n. Kn."),         # the reviewed form
+            (("Rychnov nad Kněžnou",), "Rychnov"),              # the reviewed form
             (("Bělá nad Radbuzou",), "Bělá n. Radb."),           # every word's customary form
             (("Krásná Hora nad Vltavou",), "Krásná Hora n. Vlt."),  # no word left to cut
             (("Frýdlant nad Ostravicí",), "Frýdl. n. Ostr."),    # then cut after a syllable
         ])
         # In full, in that form, else the district where it alone tells the part apart.
-        self.assertEqual(list(qualifier_forms(("municipality", "Krásná Hora nad Vltavou", None,
-                                               "Příbram"), recognisable=True)),
+        self.assertEqual(list(qualifier_forms(by_municipality("Krásná Hora nad Vltavou",
+                                                              alone="Příbram"),
+                                              recognisable=True)),
                          ["Krásná Hora nad Vltavou", "Krásná Hora n. Vlt.", "Příbram", "Příbram"])
 
     def test_district_form_is_in_full_or_its_one_short_form(self):
         self.check(district_form, [
             (("Rychnov nad Kněžnou", False), "Rychnov nad Kněžnou"),
-            (("Rychnov nad Kněžnou", True), "Rych. n. Kn."),
+            (("Rychnov nad Kněžnou", True), "Rychnov"),
             (("Kolín", True), "Kolín"),
         ])
 

@@ -4,7 +4,7 @@ identity is made, the shape of a place, and the shape of a row of the table."""
 from dataclasses import dataclass, field, fields
 from enum import Enum
 from types import MappingProxyType
-from typing import Optional
+from typing import NamedTuple, Optional
 
 from .record import with_trailing_blank
 
@@ -124,6 +124,69 @@ class Place:
         return set().union(*self.parts.values()) if self.parts else set()
 
 
+# ---- Qualifiers --------------------------------------------------------------
+# What stands in a row's parentheses, as a typed record of its kind.  Each is
+# a tuple whose first field names its kind, so that a reader of rows can
+# tell them apart without the class.
+
+class ByDistrict(NamedTuple):
+    """A municipality among namesakes, by its district: "Lhota (Kladno)"."""
+    kind: str           # "district"
+    district: str
+
+
+class ByMunicipality(NamedTuple):
+    """A part by its municipality: "Hora (Aš)"; a borough or numbered quarter
+    by its city: "Rochlice (Liberec)"."""
+    kind: str           # "municipality"
+    municipality: str
+    district: Optional[str]   # where the municipality's name is itself ambiguous
+    alone: Optional[str]      # the district, where it alone tells the part apart
+
+
+class ByPostTown(NamedTuple):
+    """One of two municipalities of one name in a district, by the town of its
+    post office: "Mezholezy (pošta Kdyně)"."""
+    kind: str           # "town"
+    town: str
+
+
+class ByTown(NamedTuple):
+    """A part of a district's town beside a municipality of its name in that
+    district: "Janův Důl (město Liberec)"."""
+    kind: str           # "city"
+    town: str
+    country: str
+
+
+class ByParts(NamedTuple):
+    """A code row by the parts its code serves, and the district where the
+    place's name needs it: "Košice (Borek, Tábor)"."""
+    kind: str           # "parts"
+    parts: tuple
+    district: Optional[str]
+
+
+def by_district(district):
+    return ByDistrict("district", district)
+
+
+def by_municipality(municipality, district=None, alone=None):
+    return ByMunicipality("municipality", municipality, district, alone)
+
+
+def by_post_town(town):
+    return ByPostTown("town", town)
+
+
+def by_town(town, country):
+    return ByTown("city", town, country)
+
+
+def by_parts(parts, district=None):
+    return ByParts("parts", tuple(parts), district)
+
+
 # ---- Rows -------------------------------------------------------------------
 
 @dataclass(frozen=True)
@@ -135,7 +198,7 @@ class Row:
     place: Place              # the place it names
     served: Optional[tuple]   # the parts a code row names (None for a bare row)
     shown: Optional[tuple]    # of those, the parts that its parentheses show
-    qualifier: Optional[tuple]  # the qualifier it was made with (see texts.plain_or_qualified)
+    qualifier: Optional[tuple]  # the qualifier it was made with: ByDistrict, ByParts, ...
     district: Optional[str]   # the district the qualifier names, if any
     namesakes: bool           # the place's bare text has a qualifier: others bear its name
     district_form: Optional[str]  # the form of the district the text shows, if any

@@ -2,6 +2,7 @@
 codes, districts, and the fold under which two spellings count as one."""
 
 import re
+from functools import lru_cache
 
 
 def clean(text):
@@ -19,9 +20,13 @@ def normal_name(name):
     return fixed
 
 
+BLANKS = re.compile(r"\s+")
+
+
+@lru_cache(maxsize=None)
 def fold_name(text):
     """Names that differ only in case, blanks or hyphens fold alike."""
-    return re.sub(r"\s+", " ", text.casefold().replace("-", " ")).strip()
+    return BLANKS.sub(" ", text.casefold().replace("-", " ")).strip()
 
 
 def five_digits(raw):

@@ -22,7 +22,7 @@ from .settle import settle
 from .slovak import (places_from_sk_municipalities, places_from_sk_parts,
                      places_from_sk_several_codes, street_offices)
 from .slovak_index import index_slovak_lists
-from .texts import assign_texts
+from .principles import assign_texts
 
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -43,6 +43,8 @@ class Build:
     rows: list           # Row, in table order
     shortened: dict      # keys of the places whose text was shortened
     given_way: frozenset  # keys of places that a municipality's text leaves without a row
+    choices: tuple       # principles.Choice of every row: its defects and what it gave way to
+    dropped: tuple       # (Row, why) of the rows that no principle needs
 
 
 def read_lists(folder, catalogue):
@@ -88,7 +90,7 @@ def build(folder, catalogue=None):
         raise TableError("\n".join(texts.problems))
     rows = in_table_order(texts.rows)
     return Build(catalogue, lists, sk, places, findings, standing, rows, texts.shortened,
-                 texts.given_way)
+                 texts.given_way, texts.choices, texts.dropped)
 
 
 def in_table_order(rows):

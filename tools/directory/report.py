@@ -188,11 +188,12 @@ def reading_section(build):
     out.append("- A district is written in full, or where the text does not allow it in its one "
                "short form: " + ", ".join('%s "%s"' % item for item in sorted(DISTRICT_SHORT.items()))
                + ".")
-    out.append("- A text over %d characters gives way from its end. Every name in parentheses "
-               "stays readable: whole, in a customary short form or cut after its first syllable, "
-               "and the name before it gives way first (beyond the first %d characters that a "
-               "person types); a part that does not fit is left out. Only where not one part fits "
-               "is it cut further (listed below)." % (MAX_VISIBLE, TYPED_PREFIX))
+    out.append("- A text over %d characters is chosen among its shorter forms by the order of "
+               "the principles (below, \"The order of the principles\"): the name a person "
+               "types (its first %d characters) stays whole before the parentheses stay "
+               "readable; a part that does not fit is left out; a word is cut to the reviewed "
+               "table's form, else after its first syllable, and to a stub only where a higher "
+               "principle needs it (each named there)." % (MAX_VISIBLE, TYPED_PREFIX))
     out.append("")
     if missed:
         out.append("Official names that, typed in full (the first %d characters of a longer "
@@ -227,10 +228,14 @@ def towns_section(build):
     unnamed = sorted({row for source, row, reason in build.findings.left_out
                       if source == SK_PARTS and "no source gives" in reason}, key=natural)
     out += remaining_cases(checks.TOWNS, found)
+    by_street = {(town, code): street for town, code, street in build.findings.street_code_rows}
     out.append("Codes of a handful of streets (fewer than %d), which stand with their post office "
-               "and not on their town's bare row: %s." % (
-                   HANDFUL_OF_STREETS, ", ".join("%s %s (%d)" % item for item in
-                                                  sorted(build.findings.handful_codes)) or "none"))
+               "and not on their town's bare row; a code of one street stands also with its town "
+               "and the street where that fits (\"Nitra (ul. Rastislavova)\"): %s." % (
+                   HANDFUL_OF_STREETS, ", ".join(
+                       "%s %s (%d%s)" % (town, code, streets, ", \"%s (%s)\"" % (
+                           town, by_street[(town, code)]) if (town, code) in by_street else "")
+                       for town, code, streets in sorted(build.findings.handful_codes)) or "none"))
     out.append("")
     out.append("Official Slovak parts that no source gives a code by name, so that they have no "
                "row (their town has several codes): %s." % (
@@ -248,21 +253,18 @@ def apart_section(build):
                "Habrová only, stands with it). Typing a town's full name then no longer brings "
                "up such a code where its row cannot keep the name so far (listed above, under "
                "the official names).")
-    out.append("- A municipality that no row brings up by its full name, though the name fits, "
-               "stands by it with the code of its part whose name begins it (\"Podhorní Újezd a "
-               "Vojice\" 50754), else the code of most of its parts.")
+    out.append("- A municipality or town district that no row brings up by its full name, though "
+               "the name fits, stands by it with one code, the one whose row costs least "
+               "(\"Podhorní Újezd a Vojice\" 50754).")
     out.append("- A part of a district's town named like a municipality of that district says "
                "so (\"Janův Důl (město Liberec)\" beside the municipality \"Janův Důl\").")
-    out.append("- A part that no namesake town has tells a code row apart better than the "
+    out.append("- A part that no namesake town has tells a code row apart instead of the "
                "district, whole or after \"%s\", where the district's row would read as another "
                "place or cut the part (\"Hlinsko (%s Chlum)\", not \"Hlinsko (Chlum, "
                "Chrudim)\")." % ((tool_word("part", "CZ"),) * 2))
-    out.append("- A code row whose first part would stand cut names another part of the code "
-               "that stands whole, the town's name giving way beyond the words a person types "
-               "(\"Albrechtice nad V. (Údraž)\", not \"Albrechtice nad V. (Jehn.)\"); it is "
-               "found by the part's name.")
     out.append("- Code rows of a place that would read alike, though their codes serve "
-               "different parts, name first a part that only their code serves (\"Karlovy Vary "
+               "different parts, are chosen again: the row that names no more than its code "
+               "serves keeps the text, the others name something else (\"Karlovy Vary "
                "(%s Sedlec)\" 36010 beside \"Karlovy Vary (Rybáře)\" 36005)." % tool_word("part", "CZ"))
     out.append("- A Czech town with no part of its own name has for its own the part named by "
                "its name without the first word (\"Velké Petrovice\" 54954, the code of "
@@ -280,6 +282,117 @@ def apart_section(build):
     out += listed(["\"%s\" %s" % (text, ", ".join(codes)) for text, codes in unsplit],
                   limit=None)
     out.append("")
+    return out
+
+
+# The order of the principles that choose every row's text
+# (tools/directory/principles.py): each with the register's checks that
+# measure it.
+ORDER_OF_PRINCIPLES = [
+    ("1 the row's code serves the place it names", ("another", "several")),
+    ("2 no two rows alike", ("alike", "plain")),
+    ("3 found by the full name", ("full_name",)),
+    ("4 nothing reads as another place", ("reversed", "district_namesake")),
+    ("5 the typed name whole", ("typing",)),
+    ("6 no riddle", ("riddles",)),
+    ("7 one form per word", ("own_cuts", "word_forms", "place_forms")),
+]
+FEWEST_ROWS = "8 fewest rows"
+ONE_SHORT_FORM = "a municipality's one short form in parentheses, the same in every row"
+
+
+def what_it_gave_way_to(build, principle, case, index):
+    """What the chooser records for a check's case: the principles or the
+    limit that each row behind the case gave way to (empty where the chooser
+    does not count the case a defect of `principle`)."""
+    number_ = principle.split(" ")[0]
+    first, second = case[0], case[1]
+    if isinstance(second, str) and second.isdigit():
+        choices = index["row"].get((first, second), [])
+    elif isinstance(second, list) and number_ == "5":
+        choices = [c for code in second for c in index["name"].get((first, code), [])]
+    elif isinstance(second, list):
+        choices = [c for form in second if form != first for c in (
+            index["word"].get(form, []) if " " not in form else
+            [c for c in index["flawed"] if "(%s" % form in c.row.text])]
+    else:
+        choices = [c for c in index["place"].get(first, []) if c.row.place.district == second]
+    # A word cut to a riddle is counted under 6, before 7.
+    numbers = ("6", "7") if number_ == "7" else (number_,)
+    found = {to for choice in choices for held, to in choice.gave_way
+             if held.split(" ")[0] in numbers}
+    if not found and number_ == "7" and any(not choice.gave_way for choice in choices):
+        found.add(ONE_SHORT_FORM)
+    return sorted(found)
+
+
+def choices_index(build):
+    """The chooser's records by row, by place name and code, by place name,
+    and by each cut word that a row with a defect shows."""
+    index = {"row": {}, "name": {}, "place": {}, "word": {}, "flawed": []}
+    for choice in build.choices:
+        row = choice.row
+        index["row"].setdefault((row.text, row.code), []).append(choice)
+        index["name"].setdefault((row.place.name, row.code), []).append(choice)
+        index["place"].setdefault(row.place.name, []).append(choice)
+        if choice.gave_way:
+            index["flawed"].append(choice)
+        if "." in row.text:
+            for word in set(re.findall(r"[^ ,()-]+\.", row.text)):
+                index["word"].setdefault(word, []).append(choice)
+    return index
+
+
+def principles_section(build):
+    """The order of the principles, each principle's figures before this
+    order and now, and every case that remains with what it gave way to."""
+    out = ["## The order of the principles", "",
+           "Every row's text is chosen in tools/directory/principles.py: for each place and "
+           "code the tool makes the candidate texts within %d characters, gives each its "
+           "defects, and keeps the one whose defects are smallest in this order, highest "
+           "first; where two principles cannot both hold, the higher wins. The figures are "
+           "the register's checks (tools/directory/checks.py), which compute them apart from "
+           "the chooser; \"Before\" is the table of %s, before the order." % (
+               MAX_VISIBLE, FIGURES_BEFORE["order:rows"][1]), ""]
+    rows = []
+    for principle, keys in ORDER_OF_PRINCIPLES:
+        for key in keys:
+            check = checks.BY_KEY[key]
+            rows.append((principle, check.title, FIGURES_BEFORE["order:" + key][0],
+                         number(checks.figure_of(check, build))))
+    rows.append((FEWEST_ROWS, "Code rows that are a riddle whose code a readable row of the "
+                 "same typed name carries", FIGURES_BEFORE["order:fewest"][0],
+                 number(len(build.dropped))))
+    rows.append(("", "Entries", FIGURES_BEFORE["order:rows"][0], number(len(build.rows))))
+    out += table(["Principle", "Check", "Before", "Now"], rows)
+    out += ["", "Within a principle, and after all of them, candidates rank by fixed tie-breaks: "
+            "a row not alike another code row of its place that serves other parts; "
+            "a municipality whose name others bear keeps its district; its first part whole, "
+            "then in the reviewed table's form, then cut after a syllable, then a riddle; more "
+            "of the place's name kept; a part without \"%s\" first; the parts in the order "
+            "that tells the code apart (fewest codes first); more parts shown; the fuller "
+            "form of the qualifier; at the last the text in collation order." % tool_word(
+                "part", "CZ"), ""]
+    index = choices_index(build)
+    for principle, keys in ORDER_OF_PRINCIPLES:
+        for key in keys:
+            check = checks.BY_KEY[key]
+            cases = check.cases(build)
+            if not cases or check.figure is not None:
+                continue
+            out.append("%s, %s (%d): each with what it gave way to:" % (
+                principle, check.title[0].lower() + check.title[1:], len(cases)))
+            out.append("")
+            out += ["- %s: %s" % (checks.as_listed(case), "; ".join(
+                what_it_gave_way_to(build, principle, case, index)) or "not a defect to the chooser")
+                for case in cases]
+            out.append("")
+    if build.dropped:
+        out.append("%s: rows that no principle above needs, left out (%d):" % (
+            FEWEST_ROWS, len(build.dropped)))
+        out.append("")
+        out += ["- \"%s\" %s: %s" % (row.text, row.code, why) for row, why in build.dropped]
+        out.append("")
     return out
 
 
@@ -333,11 +446,11 @@ def meets_section(build):
                "(\"časť\") before it where that fits (\"Chlum (část Maršovice)\"); a part of a "
                "district's town beside a village of its name says so (\"Jesenice (město "
                "Příbram)\").")
-    out.append("- A code row whose first part would be cut to a stub or its first word names "
-               "first another part of the code that stays readable (\"Dolní Poustevna (Karlín)\", "
-               "not \"(Horní)\"); a town district whose parts do not fit beside its name stands by "
-               "its whole name with all its codes (\"Moravská Ostrava a Přívoz\"); a borough "
-               "whose city does not fit beside it stands whole (\"Devínska Nová Ves\").")
+    out.append("- A code row names first a part that stays readable where the code has one "
+               "(\"Benešov nad Černou (Klení)\", not \"(Černé)\"); a town district's code that "
+               "serves every part, where the parts do not fit beside its name, stands by its "
+               "whole name (\"Moravská Ostrava a Přívoz\"); a borough whose city does not fit "
+               "beside it stands whole (\"Devínska Nová Ves\").")
     settled, left = build.findings.twins
     out.append("- One spelling per place: %s." % ("; ".join(
         "\"%s\" stays, as GeoNames writes it; \"%s\" of the %s goes" % (
@@ -497,7 +610,8 @@ def lists_section(catalogue):
 
 def reviewed_section(build):
     """How every reviewed table of the tool served this build."""
-    served = use.how_rows_served(build, {check.key for check in checks.REGISTER})
+    served = use.how_rows_served(build, {check.key for check in checks.REGISTER} | {
+        "order:" + key for _, keys in ORDER_OF_PRINCIPLES for key in keys + ("rows", "fewest")})
     out = ["## The tool's reviewed tables", ""]
     out.append("Facts that no list gives in a usable form, one row per fact with its reason, "
                "in tools/directory/data/. A row is used when the table takes it; outranked "
@@ -597,6 +711,7 @@ def write_report(build, previous, path):
     lines += towns_section(build)
     lines += meets_section(build)
     lines += apart_section(build)
+    lines += principles_section(build)
     lines += figures(rows, build.shortened)
     lines += sources_section(build, rows)
     lines += left_out_section(build)

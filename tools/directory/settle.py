@@ -12,12 +12,9 @@ In this order:
    bare row, the codes of a handful of streets with their post office; a
    numbered post office with the codes of its own town;
 5. one spelling per place;
-6. how a place is reached: a town district's code that serves all its parts
-   stands by its whole name where the parts do not fit beside it, and a
-   municipality that no row brings up by its full name stands by it with
-   one code (both read from a trial of the rows, which the rows stage makes
-   without changing a place).  A code that only some parts use never goes
-   on the bare row: it names them.
+
+How a place's rows read, and which row a person finds it by, is the rows
+stage's (principles.py); settling never runs it.
 """
 
 import re
@@ -29,7 +26,6 @@ from .record import MAX_VISIBLE
 from .reviewed import SPLIT_CITIES, TOWN_CENTRES
 from .slovak_index import goes_by_street
 from .spellings import accent_twins
-from .texts import assign_texts
 
 
 def settle(sk, places, findings):
@@ -45,11 +41,6 @@ def settle(sk, places, findings):
     findings.twins = one_spelling_per_place(places, set(sk.geonames) | {
         name for name, _ in sk.geonames_earlier})
     standing = [p for p in in_key_order(places) if p.codes and not p.dropped]
-    trial = assign_texts(standing)
-    for key, code in trial.whole_name_codes:
-        places[key].own.add(code)
-    for key, code in codes_for_the_full_name(standing, trial.rows).items():
-        places[key].own.add(code)
     for place in places:
         place.freeze()
     return standing
@@ -223,8 +214,15 @@ def settle_wholes(sk, places, findings):
         counts = street_counts(sk, place)
         for code in codes_of_a_handful_of_streets(sk, place):
             findings.handful_codes.append((place.name, code, counts[code]))
-            del place.codes[code]
             place.own.discard(code)
+            street = the_one_street(sk, place, code)
+            if street is not None:
+                # A person on that street who types the town finds it:
+                # "Nitra (ul. Rastislavova)", beside its post office.
+                findings.street_code_rows.append((place.name, code, street))
+                places.add_part_code(place, street, code)
+                continue
+            del place.codes[code]
         if place.name in SPLIT_CITIES:
             named = place.part_codes()
             for code in sorted(set(place.codes) - named - place.own):
@@ -232,6 +230,36 @@ def settle_wholes(sk, places, findings):
                 # stands with its post office ("Košice 12").
                 findings.office_codes.append((place.name, code, counts.get(code, 0)))
                 del place.codes[code]
+
+
+def the_one_street(sk, town, code):
+    """"ul. Street" where a code serves one street of a town whose codes go
+    by street, the street is a street (no place of the lists bears its name,
+    and not only one of its buildings) and "Town (ul. Street)" fits in 27
+    characters; else None."""
+    streets = [street for c, _, street in sk.street_codes.get(town.name, []) if c == code]
+    if len(streets) != 1 or (town.name, fold_name(streets[0]), code) not in sk.whole_streets:
+        return None
+    name = streets[0]
+    folded = fold_name(name)
+    if not reads_as_a_street(name) or folded in sk.official_parts or folded in sk.geonames \
+            or folded in {fold for fold, _ in sk.municipality_names}:
+        return None
+    shown = "ul. " + name
+    return shown if len("%s (%s)" % (town.name, shown)) <= MAX_VISIBLE else None
+
+
+# The shapes of a Slovak street's name: after a preposition ("Pri stanici"),
+# with a word for a street, or an adjective ("Tekovská", "Rastislavova",
+# "Krahulčia").  A noun alone ("Hnusno", "Pavlov Dvor") is mostly a
+# settlement that the list writes in the street's column.
+STREET_NAME = re.compile(r"(?i)^(pri|na|pod|nad|za|cez|k|ku|do|medzi|popri) \S|"
+                         r"\b(ulica|námestie|nábrežie|cesta|sad|rad)\b|"
+                         r"^\S*(á|ia|ova|ská|cká)$")
+
+
+def reads_as_a_street(name):
+    return STREET_NAME.search(name) is not None
 
 
 # ---- One spelling per place ---------------------------------------------------
@@ -255,35 +283,3 @@ def one_spelling_per_place(places, confirmed):
             whole.parts.setdefault(kept.name, set()).update(whole.parts.pop(dropped.name))
         settled.append((kept, dropped))
     return settled, left
-
-
-# ---- How every code is reached -------------------------------------------------
-
-def codes_for_the_full_name(places, rows):
-    """A municipality that has no bare row and whose name, though it fits,
-    begins none of its rows ("Podhorní Újezd a V. (Voj.)", "Podhorní Újezd
-    a Voj. (P.)") stands by its full name with one code, so that typing the
-    name finds it: the code of its part whose name begins the municipality's
-    ("Podhorní Újezd" of Podhorní Újezd a Vojice), else the code that serves
-    most of its parts.  Codes of certain houses stay off.  {key: code}"""
-    texts = {}
-    for row in rows:
-        texts.setdefault(row.place.key, []).append(row)
-    chosen = {}
-    for place in places:
-        own_rows = texts.get(place.key, [])
-        if place.kind is not Kind.MUNICIPALITY or place.street_counts is not None \
-                or not place.parts or len(place.name) > MAX_VISIBLE \
-                or any(not row.served for row in own_rows) \
-                or any(row.text == place.name or row.text.startswith(place.name + " (")
-                       for row in own_rows):
-            continue
-        codes = sorted(set(place.codes) - place.house_codes)
-        heads = [name for name in sorted(place.parts)
-                 if place.name.startswith(name + " ") and place.parts[name] & set(codes)]
-        if heads:
-            chosen[place.key] = min(place.parts[heads[0]] & set(codes))
-        elif codes:
-            chosen[place.key] = min(codes, key=lambda code: (
-                -sum(code in served for served in place.parts.values()), code))
-    return chosen

@@ -1,11 +1,13 @@
-"""Shortening a text to 27 characters: which words give way, in what form,
-and in what order, so that the words a person types and every name in
-parentheses stay readable."""
+"""The shorter forms of a name and of a qualifier: which words give way, in
+what form and in what order.  They are the candidates' material; which
+candidate stands, principles.py decides."""
 
 import re
 
-from .record import MAX_VISIBLE
 from .reviewed import DISTRICT_SHORT, WORD_SHORT, tool_word
+
+# The tool's word for a part, in either language ("část", "časť").
+PART_WORDS = (tool_word("part", "CZ"), tool_word("part", "SK"))
 
 # How far typing must reach: the first words of a name up to this many characters.
 TYPED_PREFIX = 16
@@ -138,21 +140,20 @@ def qualifier_forms(qualifier, customary_only=False, recognisable=False):
     """Yields the qualifier's forms from the fullest to the shortest; with
     customary_only, only the customary ones (no word cut at a syllable);
     with recognisable, no part cut to a stub or to its first word."""
-    kind = qualifier[0]
-    if kind == "district":
+    if qualifier.kind == "district":
         # A district has two forms only: in full, and its one short form.
-        yield qualifier[1]
-        yield district_form(qualifier[1], True)
-    elif kind == "municipality":
-        municipality, district = qualifier[1], qualifier[2]
+        yield qualifier.district
+        yield district_form(qualifier.district, True)
+    elif qualifier.kind == "municipality":
+        municipality, district = qualifier.municipality, qualifier.district
         if district is None:
             yield municipality
             short = name_short_form(municipality)
             if short != municipality:
                 yield short
-            if len(qualifier) > 3 and qualifier[3] is not None:
-                yield qualifier[3]
-                yield district_form(qualifier[3], True)
+            if qualifier.alone is not None:
+                yield qualifier.alone
+                yield district_form(qualifier.alone, True)
             if not (customary_only or recognisable):
                 yield from last_resort_forms(short)
             return
@@ -167,19 +168,19 @@ def qualifier_forms(qualifier, customary_only=False, recognisable=False):
         yield district_form(district, True)
         if not (customary_only or recognisable):
             yield from last_resort_forms(short)
-    elif kind == "parts":
+    elif qualifier.kind == "parts":
         for form in parts_forms(qualifier, customary_only, recognisable):
             # A point is never followed by the comma before the district.
-            if not (qualifier[2] is not None and re.search(r"\.,", form)):
+            if not (qualifier.district is not None and re.search(r"\.,", form)):
                 yield form
-    elif kind == "city":    # a quarter of a district's town: "město Příbram"
-        town = tool_word("town", qualifier[2])
-        yield "%s %s" % (town, qualifier[1])
-        for form in words_from_the_end(qualifier[1], False, customary_only, recognisable):
+    elif qualifier.kind == "city":    # a quarter of a district's town: "město Příbram"
+        town = tool_word("town", qualifier.country)
+        yield "%s %s" % (town, qualifier.town)
+        for form in words_from_the_end(qualifier.town, False, customary_only, recognisable):
             yield "%s %s" % (town, form)
     else:   # the post town of one of two municipalities of a name in a district
-        yield "pošta " + qualifier[1]
-        for form in words_from_the_end(qualifier[1], False, customary_only, recognisable):
+        yield "pošta " + qualifier.town
+        for form in words_from_the_end(qualifier.town, False, customary_only, recognisable):
             yield "pošta " + form
 
 
@@ -187,7 +188,7 @@ def parts_forms(qualifier, customary_only, recognisable):
     """The forms of a qualifier that names the parts a code serves (and the
     district where it must): whole, in customary short forms, with parts
     left out from the end, then the one part left cut further."""
-    parts, district = list(qualifier[1]), qualifier[2]
+    parts, district = list(qualifier.parts), qualifier.district
     tail = "" if district is None else ", " + district
     yield ",".join(parts) + tail
     if district is not None:
@@ -207,9 +208,11 @@ def parts_forms(qualifier, customary_only, recognisable):
         yield form[:len(form) - len(comma)] + tail
     if recognisable:
         return
-    # At the last, the first word of the first part alone.
-    first_word = qualifier[1][0].split(" ")[0]
-    if first_word != qualifier[1][0]:
+    # At the last, the first word of the first part alone (after the word
+    # for a part, where one stands before it).
+    words = qualifier.parts[0].split(" ")
+    first_word = " ".join(words[:2]) if words[0] in PART_WORDS and len(words) > 1 else words[0]
+    if first_word != qualifier.parts[0]:
         yield first_word + tail
         for form in words_from_the_end(first_word, False, customary_only):
             yield form + tail
@@ -217,90 +220,6 @@ def parts_forms(qualifier, customary_only, recognisable):
 
 def compose(name, qualifier_text):
     return name if qualifier_text is None else "%s (%s)" % (name, qualifier_text)
-
-
-def shorten(name, qualifier):
-    """The text of a name and its qualifier within 27 characters; (None,
-    None) when no form fits.  Returns (text, qualifier form used).
-
-    The qualifier gives way first, in its customary short forms; then the
-    end of the name, beyond the first words that a person types (16
-    characters), from its last word back; the first words themselves only
-    where nothing else will do.  A qualifier is cut to initials only where
-    no other form fits."""
-    if qualifier is None and len(name) <= MAX_VISIBLE:
-        return name, None
-    if qualifier is not None and qualifier[0] != "district":
-        text, form = shorten_recognisably(name, qualifier)
-        if text is not None:
-            return text, form
-    names = name_forms(name)
-    qualifiers = [(0, None)] if qualifier is None else \
-        [(0, q) for q in qualifier_forms(qualifier, customary_only=True)] + \
-        [(1, q) for q in qualifier_forms(qualifier)]
-    best = None
-    for name_rank, (stage, shorter) in enumerate(names):
-        for q_rank, (degree, q) in enumerate(qualifiers):
-            if len(compose(shorter, q)) > MAX_VISIBLE:
-                continue
-            initials = q is not None and re.search(r"(^|[ ,(-])[^ ,()-]\.", q) is not None \
-                and degree == 1
-            score = (stage == 4, initials, stage, degree, name_rank, q_rank)
-            if best is None or score < best[0]:
-                best = (score, compose(shorter, q), q)
-            break
-    return (best[1], best[2]) if best else (None, None)
-
-
-def shorten_recognisably(name, qualifier):
-    """A text within 27 characters whose every name in parentheses can be
-    recognised: the name before them gives way first (beyond the words a
-    person types), then the names in them, in customary short forms or cut
-    after their first syllable, and a part that does not fit is left out.  A
-    name is never cut to a stub or to its first word, nor are the words a
-    person types.  (None, None) when nothing fits so."""
-    forms = list(qualifier_forms(qualifier, customary_only=True, recognisable=True)) + \
-        list(qualifier_forms(qualifier, recognisable=True))
-    best = None
-    # The words a person types stay whole (stage 4 shortens them).
-    for name_rank, (stage, shorter) in enumerate(f for f in name_forms(name) if f[0] < 4):
-        for q_rank, form in enumerate(forms):
-            if len(compose(shorter, form)) > MAX_VISIBLE:
-                continue
-            # The name's words cut to first sounds or initials only where
-            # no part fits otherwise.
-            score = (stage == 3, q_rank, stage, name_rank)
-            if best is None or score < best[0]:
-                best = (score, compose(shorter, form), form)
-            break
-    return (best[1], best[2]) if best else (None, None)
-
-
-def shorten_with_its_first_part_whole(name, qualifier):
-    """The text of a code row whose first part stands whole, or with words
-    before its last in the table's short forms ("Dol. Lhota"): the name
-    before the parentheses gives way instead, beyond the words a person
-    types, to the table's forms, a syllable and then initials.  Returns
-    (text, qualifier form), (None, None) where nothing fits so."""
-    first = qualifier[1][0]
-    forms = [form for form in qualifier_forms(qualifier, customary_only=True)
-             if in_customary_form(re.split(r", |,", form)[0], first, last_whole=True)]
-    for stage, shorter in name_forms(name):
-        if stage == 4:
-            break
-        for form in forms:
-            if len(compose(shorter, form)) <= MAX_VISIBLE:
-                return compose(shorter, form), form
-    return None, None
-
-
-def in_customary_form(shown, name, last_whole=False):
-    """True where `shown` is `name` with each word whole or in the reviewed
-    table's short form (with `last_whole`, the last word whole)."""
-    words, wholes = shown.split(" "), name.split(" ")
-    return len(words) == len(wholes) \
-        and all(w == whole or WORD_SHORT.get(whole) == w for w, whole in zip(words, wholes)) \
-        and (not last_whole or words[-1] == wholes[-1])
 
 
 def name_forms(name):
@@ -332,21 +251,6 @@ def readable_word(short, whole, customary):
     stem = short[:-1]
     return short.endswith(".") and whole.startswith(stem) and len(stem) >= 3 \
         and any(c in "aáäeéěiíoóôuúůyý" for c in stem.lower())
-
-
-def readable_part(piece, part):
-    """True where a part's name as a text shows it (`piece`) stays
-    recognisable word by word: whole, in a customary short form or cut after
-    its first syllable; not a stub or its first word."""
-    words, wholes = re.split(r"[ -]", piece), re.split(r"[ -]", part)
-    return len(words) == len(wholes) and all(
-        readable_word(w, full, WORD_SHORT) for w, full in zip(words, wholes))
-
-
-def typed_name(name):
-    """What a person types to find a place, case folded: its name, or the
-    first 16 characters of a longer one."""
-    return name[:TYPED_PREFIX].casefold()
 
 
 def typed_prefix(name):

@@ -149,7 +149,9 @@ def codes_by_name(sk, findings, part, municipality, district, within):
         found = [(c, s) for c, s in found if c in within]
         if found:
             if rank < 2:
-                findings.outranked_by_newer |= {(municipality, part, c) for c, _ in earlier if c in within}
+                for c, _ in earlier:
+                    if c in within:
+                        findings.outranked_by_newer.add((municipality, part, c))
             return found
     return []
 
