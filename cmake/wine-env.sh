@@ -217,8 +217,8 @@ orvenda_take_lane() {
     fi
     if [ -z "${CTEST_RESOURCE_GROUP_COUNT:-}" ]; then
         echo "wine-env: lanes are set up, but ctest gave this test no lane: it ran without" \
-             "the lanes' resource file (ctest --resource-spec-file tests/lanes.json, as test.sh" \
-             "gives it), so another test could share the prefix in $folder" >&2
+             "the lanes' resource file tests/lanes.json (test.sh hands it to ctest), so another" \
+             "test could share the prefix in $folder" >&2
         return 1
     fi
     if [ "$CTEST_RESOURCE_GROUP_COUNT" != 1 ] || [ "${CTEST_RESOURCE_GROUP_0:-}" != "$lane" ]; then
