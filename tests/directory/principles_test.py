@@ -13,7 +13,7 @@ import unittest
 from directory import checks
 from directory.catalogue import read_catalogue
 from directory.pipeline import build
-from directory.principles import HARD_LIMIT, PRINCIPLES
+from directory.principles import HARD_LIMIT, OWN_CUT, PRINCIPLES
 from directory.report import FEWEST_ROWS, ONE_SHORT_FORM, ORDER_OF_PRINCIPLES
 from directory.shortening import TYPED_PREFIX
 
@@ -22,8 +22,9 @@ SOURCES = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(HERE, "..", "..
                                                                   "sources")
 REPORT = os.path.join(HERE, "..", "..", "directory", "REPORT.md")
 # What a remaining case may have given way to: a higher principle, the 27
-# characters, or (for a word) a municipality's one short form.
-GIVEN_WAY_TO = set(PRINCIPLES.values()) | {HARD_LIMIT, ONE_SHORT_FORM}
+# characters, a word's reviewed form, or (for a word) a municipality's one
+# short form.
+GIVEN_WAY_TO = set(PRINCIPLES.values()) | {HARD_LIMIT, OWN_CUT, ONE_SHORT_FORM}
 
 
 def lists_or_exit():
@@ -65,8 +66,6 @@ class TheReportAndTheRegisterAgree(unittest.TestCase):
         for principle, keys in ORDER_OF_PRINCIPLES:
             for key in keys:
                 check = checks.BY_KEY[key]
-                if check.figure is not None:
-                    continue
                 with self.subTest(principle=principle, check=key):
                     cases = [checks.as_listed(case) for case in check.cases(self.build)]
                     named = self.named_under(principle, check)
@@ -93,9 +92,8 @@ class TheReportAndTheRegisterAgree(unittest.TestCase):
 
     def test_no_riddle_stands_whose_code_a_readable_row_of_its_typed_name_carries(self):
         # Computed from the rows and the riddles check, not the chooser's
-        # records: a town district's row that the check finds a riddle,
-        # where a row that is no riddle begins with the same typed name
-        # and carries the code.
+        # records: a row that the check finds a riddle, where a row that is
+        # no riddle begins with the same typed name and carries the code.
         riddles = set(checks.BY_KEY["riddles"].cases(self.build))
         readable = {}
         for row in self.build.rows:
@@ -104,8 +102,7 @@ class TheReportAndTheRegisterAgree(unittest.TestCase):
         left = []
         for row in self.build.rows:
             typed = row.place.name[:TYPED_PREFIX].casefold()
-            if (row.text, row.code) in riddles and row.place.kind.value == "town district" \
-                    and any(text.startswith(typed) for text in readable.get(row.code, ())):
+            if (row.text, row.code) in riddles and any(text.startswith(typed) for text in readable.get(row.code, ())):
                 left.append((row.text, row.code))
         self.assertEqual(left, [], FEWEST_ROWS)
 

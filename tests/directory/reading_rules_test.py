@@ -33,12 +33,7 @@ TOO_LONG = dict([
     ("Rokytnice v Orlických horách", ("51601",)),
     ("Staňkovice Průmyslová zóna Triangle", ("43949",)),
 ])
-# ... and nothing may read as another place: the part needs "část" before it.
-READS_AS_ANOTHER_PLACE = dict([
-    ("Albrechtice nad Vltavou", ("37501",)), ("Ronov nad Doubravou", ("53843",)),
-    ("Stará Ves nad Ondřejnicí", ("73924",)), ("Strunkovice nad Blanicí", ("38411",)),
-])
-TYPING_MISSES = {**TOO_LONG, **READS_AS_ANOTHER_PLACE}
+TYPING_MISSES = TOO_LONG
 
 # Today's figure of every check in the register: its cases where they are
 # few (a list), else their number, where the committed report lists every
@@ -55,43 +50,41 @@ PINNED = {
     "plain": [], "forms": [], "unlisted": [], "twice": [],
     "main": [("Bratislava", "no bare row")],   # it stands by borough and post office
     "handful": [], "centre": [], "quarters": [],
-    "riddles": 59,     # each named in the report with the principle it gave way to
-    # Riddle rows whose code a readable row of their typed name carries: the
-    # chooser keeps them (they tell a part apart), the check names them.
-    "riddle_rows": [("Liptovský Mikuláš (L. O.)", "03105"),
-                    ("Liptovský Mikuláš 1 (L. O.)", "03105"),
-                    ("Orechová Potôň (Or.)", "93052"),
-                    ("Považská Bystrica (Zem. K.)", "01707")],
+    "riddles": 52,     # each named in the report with the principle it gave way to
+    # A riddle row whose code a readable row of its typed name carries does
+    # not stand (fewest rows).
+    "riddle_rows": [],
     # Rows without their district: it does not fit, or a part that no
     # namesake town has tells the row apart ("Hlinsko (část Chlum)").
-    "which": 129,
+    "which": 128,
     "houses": [], "building": [], "other_language": [], "house_remarks": [], "city_main": [],
     "reversed": [],
-    # Parentheses that begin with another place's name or a cut read as another town.
-    "read_as_another": [("Horní Stropnice (Rych.)", "37336", "Rych."),
-                        ("Jablonec nad Nisou (Pros.)", "46804", "Pros."),
-                        ("Křešice (Sedlec,Třeboutice)", "41201", "Sedlec"),
-                        ("Liberec (Kunratice)", "46015", "Kunratice"),
-                        ("Nová Ves u Chotěboře (Nový)", "58301", "Nový"),
-                        ("Spišská Nová Ves 1 (Nov.)", "05331", "Nov."),
-                        ("Týnec nad Sázavou (Chr.)", "25742", "Chr.")], "accents": [], "newer_streets": [],
+    "read_as_another": [], "accents": [], "newer_streets": [],
     "alike": [], "district_namesake": [], "vowel_stub": [], "stub_words": [],
     # The name and its district's one short form need more than 27 characters.
     "full_name": [("Písková Lhota", "Mladá Boleslav")],
     "district_full_name": [],
-    "typed_cut": 46,   # rows that cut the name a person types (listed in the report)
-    # Places whose name begins rows in two short forms.
-    "name_forms": [("Albrechtice nad Vltavou", ["Albrechtice n. V.", "Albrechtice nad V.",
-                                                "Albrechtice nad Vlt."]),
+    # Rows that cut the name a person types: neither the name nor its
+    # district's form fits whole beside what tells the row apart.
+    "typed_cut": [("Bitozeves-Prům. z. Triangle", "43801"),
+                  ("Hněvkovice na l. b. Vltavy", "37501"),
+                  ("Horní Heřm. (Ústí n. Orl.)", "56133"),
+                  ("Kamenný Új. (Č. Budějovice)", "37007"),
+                  ("Kamenný Új. (Č. Budějovice)", "37381"),
+                  ("Nová Ves u N. M. na Mor.", "59231"),
+                  ("Písková Lh. (Ml. Boleslav)", "29431"),
+                  ("Rokytnice v Orl. h. (Neb.)", "51601"),
+                  ("Staňkovice Prům. z. Tr.", "43949")],
+    # Places whose name begins rows in two short forms: the one form would
+    # make a riddle of a part, or does not fit.
+    "name_forms": [("Albrechtice nad Vltavou", ["Albrechtice nad V.", "Albrechtice nad Vlt."]),
                    ("Rokytnice v Orlických horách", ["Rokytnice v Orl. h.",
                                                      "Rokytnice v Orlických h."]),
-                   ("Strunkovice nad Blanicí", ["Strunkovice n. B.", "Strunkovice nad B."]),
                    ("Ústí nad Labem-Severní Terasa", ["Ústí nad Labem-Sev. T.",
-                                                      "Ústí nad Labem-Severní Ter."]),
-                   ("Ústí nad Labem-Střekov", ["Ústí nad Labem-S.", "Ústí nad Labem-Stř."])],
+                                                      "Ústí nad Labem-Severní Ter."])],
     # Words that fit only shorter after the words a person types (listed in the report).
-    "word_forms": 15,
-    "own_cuts": 193,   # words of no customary form, cut after their first syllable
+    "word_forms": 12,
+    "own_cuts": 188,   # words of no customary form, cut after their first syllable
     # Neither the name's one short form nor its district fits beside the part.
     "place_forms": [("Horní Stropnice", ["Hor. Str.", "Hor. Stropnice", "Horní Stropnice"]),
                     ("Hradec Králové", ["H. Kr.", "H. Králové", "Hradec Králové"]),
@@ -249,12 +242,30 @@ class OnTheirOwn(unittest.TestCase):
                                ("Trhová Kamenice (Jindř.)", "Jindř."),
                                ("Trhová Kamenice (Jindřichov)", None),
                                ("Trhová Kamenice (Rychnov)", "Rychnov"),
-                               ("Trhová Kamenice (Chrudim)", None)]:
+                               ("Trhová Kamenice (Chrudim)", None),
+                               # every name counts, not only the one that opens
+                               ("Trhová Kamenice (Jindřichov,Hluboká)", "Hluboká")]:
             with self.subTest(text=text):
                 made_up = SimpleNamespace(places=places, rows=[
                     made_up_row(kamenice, text, "53901", ("Hluboká",))])
                 self.assertEqual(checks.names_in_parentheses_read_as_another_place(made_up),
                                  [(text, "53901", reads_as)] if reads_as else [])
+
+    def test_a_row_cuts_the_typed_name_only_within_its_first_16_characters(self):
+        def place(name):
+            return Place(("CZ", name), name, "CZ", Kind.MUNICIPALITY, "Písek", name,
+                         codes={"39801": {"x"}})
+        for name, text, cut in [
+                ("Hluboká nad Vltavou", "Hluboká nad Vlt. (Purkarec)", True),
+                ("Jablonec nad Nisou", "Jablonec nad N. (Kokonín)", True),
+                ("Písková Lhota", "Písková Lh. (Ml. Boleslav)", True),
+                # its first 16 characters, "Bystřice pod Hos", stand
+                ("Bystřice pod Hostýnem", "Bystřice pod Host. (Bíl.)", False),
+                ("Bystřice pod Hostýnem", "Bystřice pod Hostýnem", False)]:
+            with self.subTest(text=text):
+                made_up = SimpleNamespace(rows=[made_up_row(place(name), text, "39801")])
+                self.assertEqual(checks.typed_names_cut(made_up),
+                                 [(text, "39801")] if cut else [])
 
     def test_where_a_text_cuts_a_name(self):
         for head, name, where in [

@@ -618,17 +618,31 @@ class TheOrderOfThePrinciples(OnTheBaseLists, unittest.TestCase):
             cz_row(620, "Podhorní Újezd", "50754", 621, "Podhorní Újezd a Vojice", "Jičín"),
             cz_row(622, "Vojice", "50801", 621, "Podhorní Újezd a Vojice", "Jičín"),
         ], "50754", "Podhorní Újezd a Vojice", "Podhorní Újezd a V. (Pod.)"),
-        # 4 over 5: parts named like municipalities with parts elsewhere say
-        # "část", though the town's typed name must give way for it.
+        # 4 over 6: a part whose every readable cut reads as another town
+        # ("Proseč") or begins another district's name ("Pros." of
+        # Prostějov) stands in its initials.  (4 never trades with 5:
+        # initials keep the typed name whole and read as no place.)
         ("4 nothing reads as another place", [
-            cz_row(630, "Ronov nad Doubravou", "53842", 631, "Ronov nad Doubravou", "Chrudim"),
-            cz_row(632, "Mladotice", "53843", 631, "Ronov nad Doubravou", "Chrudim"),
-            cz_row(633, "Moravany", "53843", 631, "Ronov nad Doubravou", "Chrudim"),
-            cz_row(634, "Mladotice", "33141", 635, "Mladotice", "Plzeň-sever"),
-            cz_row(636, "Strážiště", "33141", 635, "Mladotice", "Plzeň-sever"),
-            cz_row(637, "Moravany", "53372", 638, "Moravany", "Pardubice"),
-            cz_row(639, "Platěnice", "53372", 638, "Moravany", "Pardubice"),
-        ], "53843", "Ronov n. D. (část Moravany)", "Ronov nad Doubravou (Mlad.)"),
+            cz_row(630, "Jablonec nad Nisou", "46601", 631, "Jablonec nad Nisou",
+                   "Jablonec nad Nisou"),
+            cz_row(632, "Proseč nad Nisou", "46804", 631, "Jablonec nad Nisou",
+                   "Jablonec nad Nisou"),
+            cz_row(633, "Prostějov", "79601", 634, "Prostějov", "Prostějov"),
+            cz_row(635, "Proseč", "53944", 636, "Proseč", "Chrudim"),
+        ], "46804", "Jablonec nad Nisou (Pr.)", "Jablonec nad Nisou (Pros.)"),
+        # The fixture before the order read parts as written: parts named
+        # like municipalities with parts elsewhere said "část", and the
+        # typed name gave way for it; now that a part's initials read as no
+        # place, the name stays whole and the part stands cut.
+        ("4 nothing reads as another place", [
+            cz_row(637, "Ronov nad Doubravou", "53842", 638, "Ronov nad Doubravou", "Chrudim"),
+            cz_row(645, "Mladotice", "53843", 638, "Ronov nad Doubravou", "Chrudim"),
+            cz_row(646, "Moravany", "53843", 638, "Ronov nad Doubravou", "Chrudim"),
+            cz_row(639, "Mladotice", "33141", 640, "Mladotice", "Plzeň-sever"),
+            cz_row(641, "Strážiště", "33141", 640, "Mladotice", "Plzeň-sever"),
+            cz_row(642, "Moravany", "53372", 643, "Moravany", "Pardubice"),
+            cz_row(644, "Platěnice", "53372", 643, "Moravany", "Pardubice"),
+        ], "53843", "Ronov nad Doubravou (Mlad.)", "Ronov n. D. (část Moravany)"),
         # 5 over 6: the name a person types stays whole; the part gives way,
         # even to initials.
         ("5 the typed name whole", [
@@ -650,6 +664,16 @@ class TheOrderOfThePrinciples(OnTheBaseLists, unittest.TestCase):
             cz_row(662, "Bystřice", "34525", 661, "Bělá nad Radbuzou", "Domažlice"),
             cz_row(663, "Bystřice", "25751", 664, "Bystřice", "Benešov"),
         ], "34525", "Bystřice (Bělá n. Radb.)", "Bystřice (Bělá nad Radb.)"),
+        # 7 over the tie-breaks, for a name: the rows of one place show its
+        # name in one short form, though one of them could keep more of it
+        # ("Strunkovice nad Bl. (Velký)").
+        ("7 one form per word", [
+            cz_row(665, "Strunkovice nad Blanicí", "38426", 666, "Strunkovice nad Blanicí",
+                   "Prachatice"),
+            cz_row(667, "Šipoun", "38301", 666, "Strunkovice nad Blanicí", "Prachatice"),
+            cz_row(668, "Malý Bor", "38301", 666, "Strunkovice nad Blanicí", "Prachatice"),
+            cz_row(669, "Velký Bor", "38411", 666, "Strunkovice nad Blanicí", "Prachatice"),
+        ], "38411", "Strunkovice nad B. (Velký)", "Strunkovice nad Bl. (Velký)"),
         # 8: a town district's riddle row goes where the typed name already
         # brings up its code readably.
         ("8 fewest rows", [

@@ -534,9 +534,9 @@ def words_of_the_other_language(build):
 
 
 def parentheses_read_as_another_place(build):
-    """Code rows of a municipality whose parentheses name only parts that
-    are also the name of a municipality with parts of its own, or of a
-    district, in the same country ("Chlum (Maršovice)", "Černovice
+    """Code rows of a municipality whose parentheses name, as written, only
+    parts that are also the name of a municipality with parts of its own, or
+    of a district, in the same country ("Chlum (Maršovice)", "Černovice
     (Benešov)"), and that do not say "část" before them: [(text, code)].
     The cities with districts or boroughs are left out: "Brno (Slatina)" is
     read as Brno's quarter whatever else bears the name."""
@@ -557,8 +557,9 @@ def parentheses_read_as_another_place(build):
                 or inside_parentheses(row).startswith(tuple(w + " " for w in PART_WORDS)):
             continue
         own = (fold_name(place.name), fold_name(place.district))
-        if all(fold_name(part) in misleading[place.country] and fold_name(part) not in own
-               for part in row.shown):
+        written = inside_parentheses(row).split(", ")[0].split(",")
+        if all(fold_name(name) in misleading[place.country] and fold_name(name) not in own
+               for name in written):
             found.append((row.text, row.code))
     return sorted(found)
 
@@ -840,13 +841,16 @@ def where_cut(head, name):
 
 
 def typed_names_cut(build):
-    """Rows that cut a word of the name they begin with within what a person
-    types, its first TYPED_PREFIX characters ("Jablonec nad N. (Kokonín)"):
-    [(text, code)]."""
+    """Rows that cut the name they begin with within what a person types,
+    its first TYPED_PREFIX characters ("Jablonec nad N. (Kokonín)"; not
+    "Bystřice pod Host.", whose first 16 characters stand): [(text, code)]."""
     found = []
     for row in build.rows:
-        at = where_cut(head_of(row), row.place.name)
-        if at is not None and at < min(TYPED_PREFIX, len(row.place.name)):
+        head, name = head_of(row), row.place.name
+        if where_cut(head, name) is None:
+            continue
+        kept = next((i for i, (a, b) in enumerate(zip(head, name)) if a != b), len(head))
+        if kept < min(TYPED_PREFIX, len(name)):
             found.append((row.text, row.code))
     return sorted(found)
 
@@ -877,27 +881,23 @@ def riddles_whose_code_a_readable_row_carries(build):
                           for text in readable.get(row.code, ())))
 
 
-def first_name_in_parentheses(row):
-    """The first name that a row's parentheses show, without the tool's word
-    before it; None for a row without parentheses."""
+def names_in_parentheses(row):
+    """The names that a row's parentheses show, as written; none where the
+    tool's word opens them ("Chlum (část Maršovice)" says what it is)."""
     inside = inside_parentheses(row)
-    if inside is None:
-        return None
-    first = re.split(r", ?", inside)[0]
-    for word in PART_WORDS:
-        if first.startswith(word + " "):
-            return None     # "Chlum (část Maršovice)" says what it is
-    return first
+    if inside is None or inside.startswith(tuple(word + " " for word in PART_WORDS)):
+        return []
+    return re.split(r", ?", inside)
 
 
 def names_in_parentheses_read_as_another_place(build):
-    """Rows whose parentheses begin, as written, with the name of another
-    municipality of the place's district ("Trhová Kamenice (Hluboká)"), or
-    with a part cut to the name of a municipality of the country ("Jablonec
-    nad Nisou (Mšeno)"), to a stub of another district's name ("Lučany nad
-    Nisou (Jindř.)") or to its first word ("Horní Stropnice (Rychnov)");
-    the place's own municipality and district, in full or in their reviewed
-    short form, are what they say.  [(text, code, name)]"""
+    """Rows whose parentheses name, as written, another municipality of the
+    place's district ("Trhová Kamenice (Hluboká)"), or a part cut to the
+    name of a municipality of the country ("Jablonec nad Nisou (Mšeno)"), to
+    a stub of another district's name ("Lučany nad Nisou (Jindř.)") or to
+    its first word ("Horní Stropnice (Rychnov)"); the place's own
+    municipality and district, in full or in their reviewed short form, are
+    what they say.  [(text, code, name)]"""
     municipalities, districts = {}, {}
     for place in standing_places(build):
         if place.kind is Kind.MUNICIPALITY:
@@ -907,23 +907,24 @@ def names_in_parentheses_read_as_another_place(build):
         districts.setdefault(place.country, set()).add(place.district)
     found = []
     for row in build.rows:
-        place, first = row.place, first_name_in_parentheses(row)
-        if first is None or first in (place.municipality, place.district,
-                                      DISTRICT_SHORT.get(place.municipality),
-                                      DISTRICT_SHORT.get(place.district)):
-            continue
-        folded = fold_name(first)
-        if folded in (fold_name(place.name), fold_name(place.municipality),
-                      fold_name(place.district)):
-            continue
-        whole = any(fold_name(part) == folded for part in place.parts)
-        stub = first.endswith(".") and len(first) > 3 and first[:-1]
-        others = [district for district in districts[place.country] if district != place.district]
-        if folded in municipalities.get((place.country, fold_name(place.district)), ()) \
-                or not whole and (folded in municipalities[place.country] or any(
-                    stub and district.startswith(stub) or district.split(" ")[0] == first
-                    for district in others)):
-            found.append((row.text, row.code, first))
+        place = row.place
+        for name in names_in_parentheses(row):
+            if name in (place.municipality, place.district, DISTRICT_SHORT.get(place.municipality),
+                        DISTRICT_SHORT.get(place.district)):
+                continue
+            folded = fold_name(name)
+            if folded in (fold_name(place.name), fold_name(place.municipality),
+                          fold_name(place.district)):
+                continue
+            whole = any(fold_name(part) == folded for part in place.parts)
+            stub = name.endswith(".") and len(name) > 3 and name[:-1]
+            others = [district for district in districts[place.country]
+                      if district != place.district]
+            if folded in municipalities.get((place.country, fold_name(place.district)), ()) \
+                    or not whole and (folded in municipalities[place.country] or any(
+                        stub and district.startswith(stub) or district.split(" ")[0] == name
+                        for district in others)):
+                found.append((row.text, row.code, name))
     return sorted(found)
 
 
@@ -1006,8 +1007,8 @@ REGISTER = [
           "district", parentheses_read_as_another_place,
           listing="Rows that still read as another place (neither another part nor \"část\" "
           "fits)"),
-    Check("read_as_another", MEETS, "Rows whose parentheses begin, as written, with another "
-          "municipality of the district or a cut that reads as another town",
+    Check("read_as_another", MEETS, "Names in parentheses that read, as written, as another "
+          "municipality of the district, as another district or as a cut of another town",
           names_in_parentheses_read_as_another_place,
           listing="Rows whose parentheses read, as written, as another place"),
     Check("accents", MEETS, "Texts of one code that differ only by accents",
@@ -1044,8 +1045,8 @@ REGISTER += [
     Check("own_cuts", APART, "Words of no customary form cut", words_cut_without_a_customary_form,
           listing="Words of no customary form, cut after their first syllable",
           reason="the text fits no other way; a shorter form only where that too does not fit"),
-    Check("typed_cut", APART, "Rows that cut a word within the first %d characters of the "
-          "name they begin with" % TYPED_PREFIX, typed_names_cut,
+    Check("typed_cut", APART, "Rows that cut the name they begin with within its first %d "
+          "characters" % TYPED_PREFIX, typed_names_cut,
           listing="Rows that cut a word of the name a person types"),
     Check("name_forms", APART, "Places whose name begins rows in more than one short form",
           names_in_several_forms, listing="Places whose name begins rows in more than one "

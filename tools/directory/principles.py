@@ -19,11 +19,16 @@ wins, and the choice records which one it gave way to.
    characters is found by it: one row beginning with the name carries one
    of its codes (the row that costs least; a bare row of the name where the
    place has none).
-4. READS_AS_ITSELF: nothing in parentheses reads as another place: a part
-   named like a municipality with parts, a district, or a municipality of
-   the place's district, unless "část" stands before it; a cut that reads as
-   a municipality or a district's short form; "Part (District)" beside a
-   municipality of that name in that district.
+4. READS_AS_ITSELF: nothing in parentheses reads, as written, as another
+   place: no name there is another municipality of the place's district;
+   none that is not one of the place's parts whole reads as a municipality
+   of the country ("Proseč" cut from "Proseč nad Nisou"), as another
+   district cut to a stub ("Pros." of Prostějov) or as its first word
+   ("Rychnov"); not every part named reads as a municipality with parts or
+   a district ("Chlum (Maršovice)"); "část" before the parts says what they
+   are.  "Part (District)" does not stand beside a municipality of that
+   name in that district.  The place's own municipality and district, whole
+   or in their reviewed short form, read as themselves.
 5. TYPED: the name a person types (the whole name, or its first 16
    characters) stays whole at the start of the row.
 6. NO_RIDDLE: no part cut to a stub, to initials or to its first word
@@ -31,9 +36,11 @@ wins, and the choice records which one it gave way to.
    stub: a cut keeps three letters with a vowel.
 7. ONE_FORM: every word whole or in the reviewed table's form
    (data/abbreviations.csv); a municipality in parentheses in its one short
-   form.
-8. FEWEST_ROWS: a town district's code row that is a riddle does not stand
-   where a readable row beginning with the same typed name carries its code.
+   form; then, for the place's whole group of rows, its name in one short
+   form (one_name_form), where that adds no defect above.
+8. FEWEST_ROWS: a code row whose parentheses are a riddle does not stand
+   where a row without one, beginning with the same typed name, carries
+   its code.
 
 Within the principles, and after them, candidates rank by the TIE_BREAKS:
 a row not alike another code row of its place that serves other parts
@@ -59,7 +66,7 @@ from .model import Kind, Row, by_district, by_parts, by_town
 from .names import fold_name
 from .order import collation_key
 from .record import MAX_VISIBLE
-from .reviewed import DISTRICT_SHORT, WORD_SHORT, tool_word
+from .reviewed import DISTRICT_SHORT, TOOL_WORDS, WORD_SHORT, tool_word
 from .shortening import (TYPED_PREFIX, compose, name_forms, name_short_form, qualifier_forms,
                          readable_word)
 from .texts import (district_form_in, district_of, misleading_names, parts_of_namesakes,
@@ -131,11 +138,10 @@ def cuts_of(shown, uncut):
     return found
 
 
-# Short forms that read as a district: the reviewed table's, and the first
-# word of one where it says more than an initial ("Jindř." of "Jindř. Hradec").
-DISTRICT_FORMS = frozenset(DISTRICT_SHORT.rows.values()) | frozenset(
-    short.split(" ")[0] for short in DISTRICT_SHORT.rows.values()
-    if len(short.split(" ")[0]) >= 4 and short.split(" ")[0].endswith("."))
+# The tool's own words that may open a parenthesis ("část", "pošta"): what
+# follows them says what it is.
+TOOL_OPENERS = tuple(word + " " for pair in TOOL_WORDS.rows.values() for word in pair
+                     if " " not in word)
 
 
 @dataclass(frozen=True)
@@ -145,17 +151,21 @@ class Context:
     shared: frozenset       # from texts.parts_of_namesakes
     municipalities: dict    # country -> folded names of every municipality
     by_district: frozenset  # (country, folded district, folded municipality name)
+    districts: dict         # country -> the districts' names
 
 
 def context_of(places):
     municipalities = {"CZ": set(), "SK": set()}
+    districts = {"CZ": set(), "SK": set()}
     by_district = set()
     for place in places:
+        districts[place.country].add(place.district)
         if place.kind is Kind.MUNICIPALITY:
             municipalities[place.country].add(fold_name(place.name))
             by_district.add((place.country, fold_name(place.district), fold_name(place.name)))
     return Context(misleading_names(places), parts_of_namesakes(places),
-                   {k: frozenset(v) for k, v in municipalities.items()}, frozenset(by_district))
+                   {k: frozenset(v) for k, v in municipalities.items()}, frozenset(by_district),
+                   {k: tuple(sorted(v)) for k, v in districts.items()})
 
 
 # ---- Candidates ---------------------------------------------------------------
@@ -248,9 +258,6 @@ def fitted(variant):
         forms = [f for f in forms if ", " in f]
     names = names_of(name)
     found = {}
-    first = compose(name, forms[0]) if forms else None
-    if first is not None and len(first) <= MAX_VISIBLE:
-        return [(first, forms[0])]
     typed = name[:TYPED_PREFIX]
     for shorter in names:
         keeps_typed = shorter.startswith(typed)
@@ -272,7 +279,7 @@ def fitted(variant):
 def defects(place, variant, text, form, ctx, needs_full_name):
     """A candidate's defects, principle by principle (APART is the group's)."""
     name = variant.name
-    shown_name = text if form is None else text[:len(text) - len(form) - 3]
+    shown_name = name_shown(text, form)
     cuts = cuts_of(shown_name, name) + qualifier_cuts(variant, form, place)
     riddles = sum(not cut.readable for cut in cuts)
     own = sum(cut.readable and not cut.reviewed for cut in cuts)
@@ -293,13 +300,11 @@ def defects(place, variant, text, form, ctx, needs_full_name):
         first = pieces[0] if pieces else ""
         first_whole = part_within(variant.served[0], place.name)
         first_part = form_of_a_part(first, first_whole)
-        if not variant.part_word and shown_parts and all(
-                reads_as_another_place(place, part, ctx.misleading)
-                or misleads_in_its_district(place, part, ctx) for part in shown_parts):
-            reads_as_another += 1   # every part shown, whole or cut, reads as another place
-        if first != first_whole and (fold_name(first.rstrip(".")) in ctx.municipalities[
-                place.country] or first in DISTRICT_FORMS):
-            reads_as_another += 1   # a cut that reads as another town or a district
+        if not variant.part_word and pieces and all(
+                reads_as_another_place(place, piece, ctx.misleading) for piece in pieces):
+            reads_as_another += 1   # every part, as written, reads as a municipality with parts
+    reads_as_another += sum(a_name_reads_as_another(place, name, ctx)
+                            for name in names_in_parentheses(form))
     if place.kind is not Kind.MUNICIPALITY and form is not None \
             and form in (place.district, DISTRICT_SHORT.get(place.district)) \
             and (place.country, fold_name(place.district), fold_name(place.name)) in ctx.by_district:
@@ -368,11 +373,37 @@ def form_of_a_part(piece, uncut):
     return 2 if all(cut.readable for cut in cuts) else 3
 
 
-def misleads_in_its_district(place, part, ctx):
-    """A part named, whole, like another municipality of its place's district
-    ("Trhová Kamenice (Hluboká)")."""
-    return place.kind is Kind.MUNICIPALITY and fold_name(part) != fold_name(place.name) \
-        and (place.country, fold_name(place.district), fold_name(part)) in ctx.by_district
+def names_in_parentheses(form):
+    """The names that a candidate's parentheses show, as written; none
+    without parentheses or where the tool's word ("část") opens them."""
+    if form is None or form.startswith(TOOL_OPENERS):
+        return []
+    return re.split(r", ?", form)
+
+
+def a_name_reads_as_another(place, first, ctx):
+    """READS_AS_ITSELF for a name in parentheses, as written: another
+    municipality of the place's district ("Trhová Kamenice (Hluboká)"), or a
+    name that is not one of the place's parts whole and reads as a
+    municipality of the country ("(Mšeno)" cut from a longer part), as
+    another district cut to a stub ("(Jindř.)") or as its first word
+    ("(Rychnov)").  The place's own municipality and district, whole or in
+    their reviewed short form, are what they say."""
+    if first in (place.municipality, place.district, DISTRICT_SHORT.get(place.municipality),
+                 DISTRICT_SHORT.get(place.district)):
+        return False
+    folded = fold_name(first)
+    if folded in (fold_name(place.name), fold_name(place.municipality),
+                  fold_name(place.district)):
+        return False
+    if (place.country, fold_name(place.district), folded) in ctx.by_district:
+        return True
+    if any(fold_name(part) == folded for part in place.parts):
+        return False
+    stub = first[:-1] if first.endswith(".") and len(first) > 3 else None
+    return folded in ctx.municipalities[place.country] or any(
+        stub and district.startswith(stub) or district.split(" ")[0] == first
+        for district in ctx.districts[place.country] if district != place.district)
 
 
 def parts_pieces(variant, form, place):
@@ -413,8 +444,11 @@ PRINCIPLES = {
     "part_riddle": "6 no riddle",
     "riddles": "6 no riddle",
     "own_cuts": "7 one form per word",
+    "alike": "2 no two rows alike",
 }
 HARD_LIMIT = "27 characters: no candidate without it fits"
+ONE_FORM = "7 one form per word"
+OWN_CUT = "7 no word cut outside the reviewed table"
 
 
 @dataclass(frozen=True)
@@ -424,15 +458,20 @@ class Choice:
     gave_way: tuple     # (principle held not, the principle or limit it gave way to)
 
 
-def choose(place, code, served, bare, clashing, ctx, needs_full_name, taken=frozenset()):
+def choose(place, code, served, bare, clashing, ctx, needs_full_name, taken=frozenset(),
+           name_form=None):
     """The candidate of a (place, code) whose defects are smallest; `taken`
-    are the texts of the group's rows that the lists tell apart from it.
+    are the texts of the group's rows that the lists tell apart from it;
+    `name_form`, where given, the one short form of the place's name that a
+    candidate may show (or the name whole).
     For every principle the choice does not hold, it records what it gave
     way to: the first higher principle that the best candidate holding it
     breaks, or the 27 characters where no candidate holds it."""
     found = []
     for variant in variants(place, code, served, bare, clashing, ctx, needs_full_name):
         for text, form in fitted(variant):
+            if name_form is not None and name_shown(text, form) not in (variant.name, name_form):
+                continue
             defect = defects(place, variant, text, form, ctx, needs_full_name)
             if taken and (as_read(text, place) in taken or shown_of(variant, form, place) in taken):
                 defect = Defects(alike=1, **{k: getattr(defect, k)
@@ -459,6 +498,11 @@ def choose(place, code, served, bare, clashing, ctx, needs_full_name, taken=froz
         gave_way.append((PRINCIPLES[field], PRINCIPLES[higher]))
     return Choice(as_row(place, code, variant, text, form, bare), defect,
                   tuple(gave_way))
+
+
+def name_shown(text, form):
+    """The name as a text shows it, before its parentheses."""
+    return text if form is None else text[:len(text) - len(form) - 3]
 
 
 def is_flawless(found):
@@ -518,7 +562,61 @@ def rows_of_a_place(place, bare, clashing, ctx):
                               for mark in (as_read(c.row.text, place), c.row.shown))
             chosen[(code, served)] = choose(place, code, served, bare, clashing, ctx, False,
                                             taken) or chosen[(code, served)]
+    one_name_form(place, chosen, bare, clashing, ctx)
     return [(code, served, chosen[(code, served)]) for code, served in wanted]
+
+
+def principles_of(defect):
+    """A choice's defects in the order of the principles, without the tie-breaks."""
+    return tuple(getattr(defect, field) for field in ORDER)
+
+
+def one_name_form(place, chosen, bare, clashing, ctx):
+    """ONE_FORM for the place's name: where its rows show the name cut in
+    more than one form, every row takes one of those forms, the one that
+    the most rows can take without a further defect (then the fewer defects
+    together, then the fuller form); a row that cannot keeps its own and
+    records what it gave way to."""
+    cut = {item: name_shown(choice.row.text, choice.row.form) for item, choice in chosen.items()
+           if choice is not None and name_shown(choice.row.text, choice.row.form) != place.name}
+    if len(set(cut.values())) < 2:
+        return
+    trials = []
+    for one in sorted(set(cut.values()), key=lambda form: (-len(form), collation_key(form))):
+        taken, kept = {}, {}
+        for (code, served), form in cut.items():
+            if form == one:
+                continue
+            choice = chosen[(code, served)]
+            others = {as_read(c.row.text, place) for k, c in chosen.items()
+                      if c is not None and k != (code, served) and k[1] != served}
+            again = choose(place, code, served, bare, clashing, ctx,
+                           choice.defects.full_name > 0, name_form=one)
+            if again is not None and as_read(again.row.text, place) not in others \
+                    and principles_of(again.defects) <= principles_of(choice.defects):
+                taken[(code, served)] = again
+            else:
+                kept[(code, served)] = gave_way_to(choice, again)
+        total = tuple(map(sum, zip(*[principles_of(c.defects) for c in taken.values()]))) or ()
+        trials.append((len(kept), total, len(trials), taken, kept))
+    _, _, _, taken, kept = min(trials, key=lambda trial: trial[:3])
+    chosen.update(taken)
+    for item, to in kept.items():
+        choice = chosen[item]
+        chosen[item] = Choice(choice.row, choice.defects, choice.gave_way + ((ONE_FORM, to),))
+
+
+def gave_way_to(choice, again):
+    """What a row that keeps its own form of the name gave way to: the 27
+    characters, the first principle that the one form breaks (a word cut
+    outside the reviewed table ranks before one form of a name), or another
+    row of the place that the one form would read alike."""
+    if again is None:
+        return HARD_LIMIT
+    if principles_of(again.defects) > principles_of(choice.defects):
+        worse = next(f for f in ORDER if getattr(again.defects, f) != getattr(choice.defects, f))
+        return OWN_CUT if worse == "own_cuts" else PRINCIPLES[worse]
+    return PRINCIPLES["alike"]
 
 
 @dataclass(frozen=True)
@@ -545,22 +643,38 @@ def make_rows(places, bare, clashing, ctx):
 
 
 def fewest_rows(choices):
-    """FEWEST_ROWS: a code row that is a riddle, whose code a readable row
-    beginning with the same typed name already carries, does not stand."""
+    """FEWEST_ROWS: a code row whose parentheses are a riddle does not stand
+    where a row without one, beginning with the same typed name, already
+    carries its code ("Moravská Ostrava a Př. (M.)" 70300 beside "Moravská
+    Ostrava" 70300)."""
+    riddles = {id(choice) for choice in choices if a_riddle_in_parentheses(choice.row)}
     readable = {}
     for choice in choices:
-        if not choice.defects.riddles:
+        if id(choice) not in riddles:
             readable.setdefault(choice.row.code, []).append(choice.row.text.casefold())
     kept, dropped = [], []
     for choice in choices:
         row = choice.row
         typed = row.place.name[:TYPED_PREFIX].casefold()
-        if row.served and choice.defects.riddles and row.place.kind is Kind.TOWN_DISTRICT \
+        if id(choice) in riddles \
                 and any(text.startswith(typed) for text in readable.get(row.code, ())):
             dropped.append((row, "a readable row of the same typed name carries the code"))
             continue
         kept.append(choice)
     return kept, dropped
+
+
+def a_riddle_in_parentheses(row):
+    """A part that a row's parentheses show cut to a riddle: a stub, its
+    initials or its first word."""
+    if not row.served or row.form is None:
+        return False
+    inside = row.form.split(", ")[0] if row.qualifier.district is not None else row.form
+    pieces = inside.split(",")
+    opener = next((word for word in TOOL_OPENERS if pieces[0].startswith(word)), "")
+    pieces[0] = pieces[0][len(opener):]
+    return any(form_of_a_part(piece, part_within(part, row.place.name)) == 3
+               for piece, part in zip(pieces, row.shown))
 
 
 def assign_texts(places):

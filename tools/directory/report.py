@@ -291,11 +291,12 @@ def apart_section(build):
 ORDER_OF_PRINCIPLES = [
     ("1 the row's code serves the place it names", ("another", "several")),
     ("2 no two rows alike", ("alike", "plain")),
-    ("3 found by the full name", ("full_name",)),
-    ("4 nothing reads as another place", ("reversed", "district_namesake")),
-    ("5 the typed name whole", ("typing",)),
+    ("3 found by the full name", ("full_name", "district_full_name")),
+    ("4 nothing reads as another place", ("reversed", "district_namesake", "read_as_another")),
+    ("5 the typed name whole", ("typing", "typed_pairs", "typed_cut")),
     ("6 no riddle", ("riddles",)),
-    ("7 one form per word", ("own_cuts", "word_forms", "place_forms")),
+    ("7 one form per word", ("own_cuts", "word_forms", "place_forms", "name_forms")),
+    ("8 fewest rows", ("riddle_rows",)),
 ]
 FEWEST_ROWS = "8 fewest rows"
 ONE_SHORT_FORM = "a municipality's one short form in parentheses, the same in every row"
@@ -311,6 +312,15 @@ def what_it_gave_way_to(build, principle, case, index):
         choices = index["row"].get((first, second), [])
     elif isinstance(second, list) and number_ == "5":
         choices = [c for code in second for c in index["name"].get((first, code), [])]
+    elif isinstance(second, list) and first in index["place"] and all(
+            form.startswith(first.split(" ")[0]) for form in second):
+        # A place's name in several short forms: what the rows that keep
+        # their own form gave way to.
+        choices = [c for c in index["place"][first]
+                   if any(c.row.text.startswith(form + " ") or c.row.text == form
+                          for form in second)]
+        return sorted({to for choice in choices for held, to in choice.gave_way
+                       if held.split(" ")[0] == "7"})
     elif isinstance(second, list):
         choices = [c for form in second if form != first for c in (
             index["word"].get(form, []) if " " not in form else
@@ -360,9 +370,8 @@ def principles_section(build):
             check = checks.BY_KEY[key]
             rows.append((principle, check.title, FIGURES_BEFORE["order:" + key][0],
                          number(checks.figure_of(check, build))))
-    rows.append((FEWEST_ROWS, "Code rows that are a riddle whose code a readable row of the "
-                 "same typed name carries", FIGURES_BEFORE["order:fewest"][0],
-                 number(len(build.dropped))))
+    rows.append((FEWEST_ROWS, "Riddle rows left out, since a readable row of the same typed "
+                 "name carries their code", "0", number(len(build.dropped))))
     rows.append(("", "Entries", FIGURES_BEFORE["order:rows"][0], number(len(build.rows))))
     out += table(["Principle", "Check", "Before", "Now"], rows)
     out += ["", "Within a principle, and after all of them, candidates rank by fixed tie-breaks: "
@@ -378,7 +387,7 @@ def principles_section(build):
         for key in keys:
             check = checks.BY_KEY[key]
             cases = check.cases(build)
-            if not cases or check.figure is not None:
+            if not cases:
                 continue
             out.append("%s, %s (%d): each with what it gave way to:" % (
                 principle, check.title[0].lower() + check.title[1:], len(cases)))
@@ -611,7 +620,7 @@ def lists_section(catalogue):
 def reviewed_section(build):
     """How every reviewed table of the tool served this build."""
     served = use.how_rows_served(build, {check.key for check in checks.REGISTER} | {
-        "order:" + key for _, keys in ORDER_OF_PRINCIPLES for key in keys + ("rows", "fewest")})
+        "order:" + key for _, keys in ORDER_OF_PRINCIPLES for key in keys + ("rows",)})
     out = ["## The tool's reviewed tables", ""]
     out.append("Facts that no list gives in a usable form, one row per fact with its reason, "
                "in tools/directory/data/. A row is used when the table takes it; outranked "
