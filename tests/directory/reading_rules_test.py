@@ -29,7 +29,7 @@ TOO_LONG = dict([
     ("Bitozeves-Průmyslová zóna Triangle", ("43801",)),
     ("Hněvkovice na levém břehu Vltavy", ("37501",)),
     ("Horní Heřmanice", ("56133",)), ("Kamenný Újezd", ("37007", "37381")),
-    ("Nová Ves u Nového Města na Moravě", ("59231",)), ("Písková Lhota", ("29431",)),
+    ("Nová Ves u Nového Města na Moravě", ("59231",)),
     ("Rokytnice v Orlických horách", ("51601",)),
     ("Staňkovice Průmyslová zóna Triangle", ("43949",)),
 ])
@@ -56,13 +56,12 @@ PINNED = {
     "riddle_rows": [],
     # Rows without their district: it does not fit, or a part that no
     # namesake town has tells the row apart ("Hlinsko (část Chlum)").
-    "which": 128,
+    "which": 127,
     "houses": [], "building": [], "other_language": [], "house_remarks": [], "city_main": [],
     "reversed": [],
     "read_as_another": [], "accents": [], "newer_streets": [],
     "alike": [], "district_namesake": [], "vowel_stub": [], "stub_words": [],
-    # The name and its district's one short form need more than 27 characters.
-    "full_name": [("Písková Lhota", "Mladá Boleslav")],
+    "full_name": [],
     "district_full_name": [],
     # Rows that cut the name a person types: neither the name nor its
     # district's form fits whole beside what tells the row apart.
@@ -72,7 +71,6 @@ PINNED = {
                   ("Kamenný Új. (Č. Budějovice)", "37007"),
                   ("Kamenný Új. (Č. Budějovice)", "37381"),
                   ("Nová Ves u N. M. na Mor.", "59231"),
-                  ("Písková Lh. (Ml. Boleslav)", "29431"),
                   ("Rokytnice v Orl. h. (Neb.)", "51601"),
                   ("Staňkovice Prům. z. Tr.", "43949")],
     # Places whose name begins rows in two short forms: the one form would

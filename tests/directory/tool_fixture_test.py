@@ -607,11 +607,17 @@ class TheOrderOfThePrinciples(OnTheBaseLists, unittest.TestCase):
             cz_row(602, "Hory", "37501", 601, "Albrechtice nad Vltavou", "Písek"),
         ], "37501", "Albrechtice nad Vlt. (Hory)", "Albrechtice nad Vltavou"),
         # 2 over 3: a municipality whose name another bears carries its
-        # district, though the name and the district's form need 28 characters.
+        # district, though the name and the district's form need 29 characters.
         ("2 no two rows alike", [
-            cz_row(610, "Písková Lhota", "29431", 611, "Písková Lhota", "Mladá Boleslav"),
-            cz_row(612, "Písková Lhota", "29001", 613, "Písková Lhota", "Nymburk"),
-        ], "29431", "Písková Lh. (Ml. Boleslav)", "Písková Lhota"),
+            cz_row(610, "Kamenný Újezd", "37381", 611, "Kamenný Újezd", "České Budějovice"),
+            cz_row(612, "Kamenný Újezd", "33701", 613, "Kamenný Újezd", "Rokycany"),
+        ], "37381", "Kamenný Új. (Č. Budějovice)", "Kamenný Újezd"),
+        # The fixture before the district's natives' form: "Písková Lh. (Ml.
+        # Boleslav)" gave way to 2; with "Boleslav" both 2 and 3 hold.
+        ("2 no two rows alike", [
+            cz_row(614, "Písková Lhota", "29431", 615, "Písková Lhota", "Mladá Boleslav"),
+            cz_row(616, "Písková Lhota", "29001", 617, "Písková Lhota", "Nymburk"),
+        ], "29431", "Písková Lhota (Boleslav)", "Písková Lhota"),
         # 3 over 6: a municipality with no part of its own name is found by its
         # full name, with the code of the part whose name begins it.
         ("3 found by the full name", [
