@@ -69,8 +69,8 @@ from .record import MAX_VISIBLE
 from .reviewed import DISTRICT_SHORT, TOOL_WORDS, WORD_SHORT, tool_word
 from .shortening import (TYPED_PREFIX, compose, name_forms, name_short_form, qualifier_forms,
                          readable_word)
-from .texts import (district_form_in, district_of, misleading_names, parts_of_namesakes,
-                    part_within, plain_or_qualified, reads_as_another_place, repeats_a_part,
+from .texts import (district_form_in, district_of, parts_of_namesakes,
+                    part_within, plain_or_qualified, repeats_a_part,
                     rows_by_code, served_order, with_parts)
 
 
@@ -147,7 +147,7 @@ TOOL_OPENERS = tuple(word + " " for pair in TOOL_WORDS.rows.values() for word in
 @dataclass(frozen=True)
 class Context:
     """What the principles read besides a candidate: the places, by name."""
-    misleading: tuple       # from texts.misleading_names
+    misleading: tuple       # misleading_names
     shared: frozenset       # from texts.parts_of_namesakes
     municipalities: dict    # country -> folded names of every municipality
     by_district: frozenset  # (country, folded district, folded municipality name)
@@ -371,6 +371,36 @@ def form_of_a_part(piece, uncut):
     if all(cut.reviewed for cut in cuts):
         return 1
     return 2 if all(cut.readable for cut in cuts) else 3
+
+
+# ---- What reads as another place (READS_AS_ITSELF) ------------------------------
+
+def misleading_names(places):
+    """Folded names that, in parentheses, read as another place, by
+    country: the names of municipalities that have parts ("Dlouhá Lhota
+    (Maršovice)" is a part of Maršovice) and of districts ("(Benešov)").
+    The cities with districts or boroughs are left out: "Brno (Slatina)" is
+    read as Brno's quarter whatever else bears the name."""
+    names = {"CZ": set(), "SK": set()}
+    by_key = {place.key: place for place in places}
+    cities = {(place.country, place.municipality) for place in places
+              if place.kind in (Kind.TOWN_DISTRICT, Kind.CITY_DISTRICT, Kind.CITY_QUARTER)}
+    for place in places:
+        names[place.country].add(fold_name(place.district))
+        town = by_key.get(place.whole)
+        if place.kind is Kind.PART and town is not None and town.kind is Kind.MUNICIPALITY:
+            names[place.country].add(fold_name(town.name))
+    return {country: frozenset(found) for country, found in names.items()}, frozenset(cities)
+
+
+def reads_as_another_place(place, part, misleading):
+    """True where a part named in a municipality's parentheses reads as
+    another municipality or a district: "Chlum (Maršovice)" of Chlum, whose
+    part Maršovice is also a municipality with parts."""
+    names, cities = misleading or ({}, frozenset())
+    return place.kind is Kind.MUNICIPALITY and (place.country, place.name) not in cities \
+        and fold_name(part) in names.get(place.country, ()) \
+        and fold_name(part) not in (fold_name(place.name), fold_name(place.district))
 
 
 def names_in_parentheses(form):

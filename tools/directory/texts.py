@@ -16,8 +16,8 @@ namesakes.  The texts themselves are chosen in principles.py.
   where the place's name alone does not say which place it is; two
   municipalities of one name in a district are told by their post offices
   ("Mezholezy (pošta Kdyně)").
-- misleading_names, reads_as_another_place: which names in parentheses read
-  as another place.
+- parts_of_namesakes: the parts that do not tell apart two towns of one
+  name.
 """
 import re
 from .model import (Kind, by_district, by_municipality, by_parts, by_post_town,
@@ -81,24 +81,6 @@ def served_order(place):
     return key
 
 
-def misleading_names(places):
-    """Folded names that, in parentheses, read as another place, by
-    country: the names of municipalities that have parts ("Dlouhá Lhota
-    (Maršovice)" is a part of Maršovice) and of districts ("(Benešov)").
-    The cities with districts or boroughs are left out: "Brno (Slatina)" is
-    read as Brno's quarter whatever else bears the name."""
-    names = {"CZ": set(), "SK": set()}
-    by_key = {place.key: place for place in places}
-    cities = {(place.country, place.municipality) for place in places
-              if place.kind in (Kind.TOWN_DISTRICT, Kind.CITY_DISTRICT, Kind.CITY_QUARTER)}
-    for place in places:
-        names[place.country].add(fold(place.district))
-        town = by_key.get(place.whole)
-        if place.kind is Kind.PART and town is not None and town.kind is Kind.MUNICIPALITY:
-            names[place.country].add(fold(town.name))
-    return {country: frozenset(found) for country, found in names.items()}, frozenset(cities)
-
-
 def parts_of_namesakes(places):
     """(country, town, part), folded, of parts that two towns of one name
     both have: such a part does not tell its town apart without the
@@ -109,16 +91,6 @@ def parts_of_namesakes(places):
             key = (place.country, fold(place.municipality), fold(place.name))
             seen[key] = seen.get(key, 0) + 1
     return frozenset(key for key, count in seen.items() if count > 1)
-
-
-def reads_as_another_place(place, part, misleading):
-    """True where a part named in a municipality's parentheses reads as
-    another municipality or a district: "Chlum (Maršovice)" of Chlum, whose
-    part Maršovice is also a municipality with parts."""
-    names, cities = misleading or ({}, frozenset())
-    return place.kind is Kind.MUNICIPALITY and (place.country, place.name) not in cities \
-        and fold(part) in names.get(place.country, ()) \
-        and fold(part) not in (fold(place.name), fold(place.district))
 
 
 # ---- Plain names and qualifiers -----------------------------------------------
