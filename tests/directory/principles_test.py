@@ -90,6 +90,22 @@ class TheReportAndTheRegisterAgree(unittest.TestCase):
                                      "{:,}".format(checks.figure_of(check, self.build)))
         self.assertEqual(table["Entries"], "{:,}".format(len(self.build.rows)))
 
+    def test_the_chooser_and_the_checks_find_the_same_rows(self):
+        # The chooser's defect of each standing row against the rows that
+        # the register's checks, computed apart, find breaking the principle.
+        standing = {(row.text, row.code) for row in self.build.rows}
+        for field, keys in [("reads_as_another", ("reversed", "district_namesake",
+                                                  "read_as_another")),
+                            ("typed_cut", ("typed_cut",)),
+                            ("part_riddle", ("riddles",))]:
+            with self.subTest(defect=field):
+                chooser = {(c.row.text, c.row.code) for c in self.build.choices
+                           if getattr(c.defects, field) and (c.row.text, c.row.code) in standing}
+                found = {(case[0], case[1]) for key in keys
+                         for case in checks.BY_KEY[key].cases(self.build)}
+                self.assertEqual(chooser, found, "the chooser only: %s; the checks only: %s" % (
+                    sorted(chooser - found), sorted(found - chooser)))
+
     def test_no_riddle_stands_whose_code_a_readable_row_of_its_typed_name_carries(self):
         # Computed from the rows and the riddles check, not the chooser's
         # records: a row that the check finds a riddle, where a row that is
