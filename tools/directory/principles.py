@@ -411,7 +411,7 @@ def names_in_parentheses(form):
     return re.split(r", ?", form)
 
 
-def a_name_reads_as_another(place, first, ctx):
+def a_name_reads_as_another(place, name, ctx):
     """READS_AS_ITSELF for a name in parentheses, as written: another
     municipality of the place's district ("Trhová Kamenice (Hluboká)"), or a
     name that is not one of the place's parts whole and reads as a
@@ -419,10 +419,10 @@ def a_name_reads_as_another(place, first, ctx):
     another district cut to a stub ("(Jindř.)") or as its first word
     ("(Rychnov)").  The place's own municipality and district, whole or in
     their reviewed short form, are what they say."""
-    if first in (place.municipality, place.district, DISTRICT_SHORT.get(place.municipality),
-                 DISTRICT_SHORT.get(place.district)):
+    if name in (place.municipality, place.district, DISTRICT_SHORT.get(place.municipality),
+                DISTRICT_SHORT.get(place.district)):
         return False
-    folded = fold_name(first)
+    folded = fold_name(name)
     if folded in (fold_name(place.name), fold_name(place.municipality),
                   fold_name(place.district)):
         return False
@@ -430,9 +430,9 @@ def a_name_reads_as_another(place, first, ctx):
         return True
     if any(fold_name(part) == folded for part in place.parts):
         return False
-    stub = first[:-1] if first.endswith(".") and len(first) > 3 else None
+    stub = name[:-1] if name.endswith(".") and len(name) > 3 else None
     return folded in ctx.municipalities[place.country] or any(
-        stub and district.startswith(stub) or district.split(" ")[0] == first
+        stub and district.startswith(stub) or district.split(" ")[0] == name
         for district in ctx.districts[place.country] if district != place.district)
 
 
