@@ -1047,7 +1047,7 @@ REGISTER += [
           reason="the text fits no other way; a shorter form only where that too does not fit"),
     Check("typed_cut", APART, "Rows that cut the name they begin with within its first %d "
           "characters" % TYPED_PREFIX, typed_names_cut,
-          listing="Rows that cut a word of the name a person types"),
+          listing="Rows that cut the name a person types"),
     Check("name_forms", APART, "Places whose name begins rows in more than one short form",
           names_in_several_forms, listing="Places whose name begins rows in more than one "
           "short form"),
