@@ -296,12 +296,12 @@ class StreetTowns(unittest.TestCase):
 
 # ---- Plain names and qualifiers ------------------------------------------------
 
-def cz(name, district, kind=Kind.MUNICIPALITY, municipality=None, codes=(), whole=None,
+def cz(name, district, kind=Kind.MUNICIPALITY, municipality=None, codes=(), part_of=None,
        key=None, **more):
     key = key or ("CZ", district, municipality or name, name)
     made = place(name, kind=kind, district=district, municipality=municipality, country="CZ",
                  codes=codes, key=key, **more)
-    made.whole = whole
+    made.part_of = part_of
     return made
 
 
@@ -320,23 +320,23 @@ class PlainOrQualified(unittest.TestCase):
             cz("Mezholezy", "Domažlice", codes={"34401"}, key=("CZ", "Domažlice", "Mezholezy", 2)),
             cz("Kdyně", "Domažlice", codes={"34506"}),
             cz("Prapořiště", "Domažlice", kind=Kind.PART, municipality="Kdyně", codes={"34506"},
-               whole=("CZ", "Domažlice", "Kdyně", "Kdyně")),
+               part_of=("CZ", "Domažlice", "Kdyně", "Kdyně")),
             cz("Domažlice", "Domažlice", codes={"34401"}, principal=True),
             # A part named like a municipality, and parts that share a name.
             cz("Lhota", "Cheb", codes={"35002"}),
             cz("Lhota", "Domažlice", kind=Kind.PART, municipality="Kdyně", codes={"34506"},
-               whole=("CZ", "Domažlice", "Kdyně", "Kdyně")),
+               part_of=("CZ", "Domažlice", "Kdyně", "Kdyně")),
             cz("Nová Ves", "Příbram", kind=Kind.PART, municipality="Petrovice", codes={"26255"},
-               whole=("CZ", "Příbram", "Petrovice", "Petrovice")),
+               part_of=("CZ", "Příbram", "Petrovice", "Petrovice")),
             cz("Nová Ves", "Blansko", kind=Kind.PART, municipality="Petrovice", codes={"67902"},
-               whole=("CZ", "Blansko", "Petrovice", "Petrovice")),
+               part_of=("CZ", "Blansko", "Petrovice", "Petrovice")),
             cz("Hora", "Cheb", kind=Kind.PART, municipality="Aš", codes={"35201"},
-               whole=("CZ", "Cheb", "Aš", "Aš")),
+               part_of=("CZ", "Cheb", "Aš", "Aš")),
             cz("Hora", "Benešov", kind=Kind.PART, municipality="Benešov", codes={"25601"},
-               whole=("CZ", "Benešov", "Benešov", "Benešov")),
+               part_of=("CZ", "Benešov", "Benešov", "Benešov")),
             # A namesake in the same district: the district does not tell it apart.
             cz("Hora", "Cheb", kind=Kind.PART, municipality="Lhota", codes={"35002"},
-               whole=("CZ", "Cheb", "Lhota", "Lhota")),
+               part_of=("CZ", "Cheb", "Lhota", "Lhota")),
         ]
         got = plain_or_qualified(places)
         cases = [
@@ -409,7 +409,7 @@ def partizanske(namesakes=1, sent=False, older=OLDER_THAN_STREETS):
     for name, codes in pieces.items():
         piece = places.place(PARTIZANSKE + (name,), name, "SK", Kind.PART, "Partizánske",
                              "Partizánske")
-        piece.whole = town.key
+        piece.part_of = town.key
         for code, sources in codes.items():
             for source in sources:
                 places.add_code(piece, code, source, (name, code))
@@ -491,7 +491,7 @@ def twins(*given):
     for number, (name, codes, country, dropped) in enumerate(given):
         piece = places.place(VALALIKY + (name, country, number), name, country, Kind.PART,
                              "Košice-okolie", "Valaliky")
-        piece.whole = town.key
+        piece.part_of = town.key
         piece.dropped = dropped
         for code in codes:
             places.add_code(piece, code, SK_PARTS, (name, code))

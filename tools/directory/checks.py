@@ -541,7 +541,7 @@ def parentheses_read_as_another_place(build):
     The cities with districts or boroughs are left out: "Brno (Slatina)" is
     read as Brno's quarter whatever else bears the name."""
     places = standing_places(build)
-    with_parts = {place.whole for place in places if place.kind is Kind.PART}
+    with_parts = {place.part_of for place in places if place.kind is Kind.PART}
     misleading = {"CZ": set(), "SK": set()}
     for place in places:
         misleading[place.country].add(fold_name(place.district))
@@ -608,7 +608,7 @@ def parts_with_a_code_the_street_list_denies(build):
     by_key = {place.key: place for place in build.places}
     found = []
     for place in standing_places(build):
-        town = by_key.get(place.whole)
+        town = by_key.get(place.part_of)
         if place.country != "SK" or place.kind is not Kind.PART or town is None:
             continue
         street = streets.get((town.name, fold_name(place.name)), set())

@@ -49,7 +49,7 @@ def read_quarters(lists, sk, places, findings):
         places.list_place(name, city)
         quarter = places.place(sk_quarter_key(city, name), name, "SK", Kind.CITY_QUARTER, city, city)
         # A borough that the Slovak lists named as a part stands as the city's borough.
-        quarter.kind, quarter.whole = Kind.CITY_QUARTER, sk_city_key(city)
+        quarter.kind, quarter.part_of = Kind.CITY_QUARTER, sk_city_key(city)
         return quarter
 
     for row in lists[GEONAMES_SK]:
@@ -133,7 +133,7 @@ def read_quarters(lists, sk, places, findings):
         if whole is None:
             continue
         for place in in_key_order(places):
-            if place.whole == whole.key:
+            if place.part_of == whole.key:
                 for code in place.codes:
                     places.add_part_code(whole, place.name, code)
 

@@ -48,7 +48,7 @@ def places_from_czech_list(lists, places, findings):
             name = numbered.group(1) if numbered and len(part) > MAX_VISIBLE else part
             piece = places.place(cz_part_key(row.municipality_id, part), places.normal_name(CZ_LIST, name),
                                  "CZ", Kind.PART, district, municipality)
-            piece.whole = mkey
+            piece.part_of = mkey
             piece.names_place = (normal_name(part), municipality)
             places.add_code(piece, code, CZ_LIST, pair)
             places.add_part_code(town, piece.name, code)
@@ -96,7 +96,7 @@ def add_town_district(places, row, quarter, part, code, pair):
     district = places.place(cz_town_district_key(row.municipality_id, quarter),
                             places.normal_name(CZ_LIST, quarter), "CZ", Kind.TOWN_DISTRICT,
                          cz_district(clean(row.district), municipality), municipality)
-    district.whole = cz_municipality_key(row.municipality_id)
+    district.part_of = cz_municipality_key(row.municipality_id)
     places.add_code(district, code, CZ_LIST, pair)
     places.add_part_code(district, part, code)
 

@@ -92,7 +92,7 @@ class Place:
     own_part: set = field(default_factory=set)  # codes given to the place itself, or to its part of its own name
     own_by_same_name: set = field(default_factory=set)  # of those, codes of a part named like the place
     house_codes: set = field(default_factory=set)  # codes that serve certain houses only
-    whole: Optional[tuple] = None        # the key of the place this one is part of
+    part_of: Optional[tuple] = None      # the key of the place this one is part of
     names_place: Optional[tuple] = None  # (name, municipality) as a list names it, where not its own
     street_town: bool = False            # a Slovak town whose codes go by street
     # What settling decides:

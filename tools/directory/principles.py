@@ -387,7 +387,7 @@ def misleading_names(places):
               if place.kind in (Kind.TOWN_DISTRICT, Kind.CITY_DISTRICT, Kind.CITY_QUARTER)}
     for place in places:
         names[place.country].add(fold_name(place.district))
-        town = by_key.get(place.whole)
+        town = by_key.get(place.part_of)
         if place.kind is Kind.PART and town is not None and town.kind is Kind.MUNICIPALITY:
             names[place.country].add(fold_name(town.name))
     return {country: frozenset(found) for country, found in names.items()}, frozenset(cities)

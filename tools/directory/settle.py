@@ -57,7 +57,7 @@ def newer_street_codes_of_parts(sk, places, findings):
     codes, and the case is recorded.  Which lists are older, the catalogue's
     states say (sk.older_than_streets)."""
     for piece in in_key_order(places):
-        town = places.get(piece.whole)
+        town = places.get(piece.part_of)
         if piece.country != "SK" or piece.kind is not Kind.PART or town is None \
                 or not goes_by_street(sk, town.name, town.district):
             continue
@@ -202,7 +202,7 @@ def settle_wholes(sk, places, findings):
                               "a code of a place that the office delivers to, not of %s: "
                               "it stands with that place" % home.name))
             del office.codes[code]
-        office.whole = home.key
+        office.part_of = home.key
         for code in office.codes:
             served = sorted(name for name, codes in home.parts.items() if code in codes)
             if not served or code in home.own:
@@ -278,7 +278,7 @@ def one_spelling_per_place(places, confirmed):
             continue
         kept, dropped = (first, second) if first_ok else (second, first)
         dropped.dropped = "the same place as %s, which another source spells so" % kept.name
-        whole = places.get(dropped.whole)
+        whole = places.get(dropped.part_of)
         if whole is not None and dropped.name in whole.parts:
             whole.parts.setdefault(kept.name, set()).update(whole.parts.pop(dropped.name))
         settled.append((kept, dropped))

@@ -282,7 +282,7 @@ def sk_municipality_place(sk, places, name, okres):
 def sk_part_place(places, town, part):
     key = sk_part_key(town.district, town.name, part)
     piece = places.place(key, part, "SK", Kind.PART, town.district, town.name)
-    piece.whole = town.key
+    piece.part_of = town.key
     return piece
 
 
@@ -366,7 +366,7 @@ def listed_without_municipality(places, town, part):
         return None
     standalone.kind, standalone.municipality = Kind.PART, town.name
     standalone.principal = False
-    standalone.whole = town.key
+    standalone.part_of = town.key
     for code in standalone.codes:
         places.add_part_code(town, part, code)
     return standalone

@@ -139,7 +139,7 @@ def plain_or_qualified(places):
         for p in members:
             if p.kind is Kind.MUNICIPALITY:
                 continue
-            town = by_key.get(p.whole)
+            town = by_key.get(p.part_of)
             town_qualified = town is not None and wanted.get(town.key, (None, None))[1] is not None
             if p.kind in (Kind.PART, Kind.NUMBERED_QUARTER) \
                     and fold(p.municipality) == fold(p.district) and any(
