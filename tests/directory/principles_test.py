@@ -118,7 +118,8 @@ class TheReportAndTheRegisterAgree(unittest.TestCase):
         left = []
         for row in self.build.rows:
             typed = row.place.name[:TYPED_PREFIX].casefold()
-            if (row.text, row.code) in riddles and any(text.startswith(typed) for text in readable.get(row.code, ())):
+            if (row.text, row.code) in riddles \
+                    and any(text.startswith(typed) for text in readable.get(row.code, ())):
                 left.append((row.text, row.code))
         self.assertEqual(left, [], FEWEST_ROWS)
 

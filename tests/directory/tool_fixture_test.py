@@ -609,14 +609,14 @@ class TheOrderOfThePrinciples(OnTheBaseLists, unittest.TestCase):
         # 2 over 3: a municipality whose name another bears carries its
         # district, though the name and the district's form need 29 characters.
         ("2 no two rows alike", [
-            cz_row(610, "Kamenný Újezd", "37381", 611, "Kamenný Újezd", "České Budějovice"),
-            cz_row(612, "Kamenný Újezd", "33701", 613, "Kamenný Újezd", "Rokycany"),
+            cz_row(614, "Kamenný Újezd", "37381", 615, "Kamenný Újezd", "České Budějovice"),
+            cz_row(616, "Kamenný Újezd", "33701", 617, "Kamenný Újezd", "Rokycany"),
         ], "37381", "Kamenný Új. (Č. Budějovice)", "Kamenný Újezd"),
         # The fixture before the district's natives' form: "Písková Lh. (Ml.
         # Boleslav)" gave way to 2; with "Boleslav" both 2 and 3 hold.
         ("2 no two rows alike", [
-            cz_row(614, "Písková Lhota", "29431", 615, "Písková Lhota", "Mladá Boleslav"),
-            cz_row(616, "Písková Lhota", "29001", 617, "Písková Lhota", "Nymburk"),
+            cz_row(610, "Písková Lhota", "29431", 611, "Písková Lhota", "Mladá Boleslav"),
+            cz_row(612, "Písková Lhota", "29001", 613, "Písková Lhota", "Nymburk"),
         ], "29431", "Písková Lhota (Boleslav)", "Písková Lhota"),
         # 3 over 6: a municipality with no part of its own name is found by its
         # full name, with the code of the part whose name begins it.
@@ -629,25 +629,25 @@ class TheOrderOfThePrinciples(OnTheBaseLists, unittest.TestCase):
         # Prostějov) stands in its initials.  (4 never trades with 5:
         # initials keep the typed name whole and read as no place.)
         ("4 nothing reads as another place", [
-            cz_row(630, "Jablonec nad Nisou", "46601", 631, "Jablonec nad Nisou",
+            cz_row(623, "Jablonec nad Nisou", "46601", 624, "Jablonec nad Nisou",
                    "Jablonec nad Nisou"),
-            cz_row(632, "Proseč nad Nisou", "46804", 631, "Jablonec nad Nisou",
+            cz_row(625, "Proseč nad Nisou", "46804", 624, "Jablonec nad Nisou",
                    "Jablonec nad Nisou"),
-            cz_row(633, "Prostějov", "79601", 634, "Prostějov", "Prostějov"),
-            cz_row(635, "Proseč", "53944", 636, "Proseč", "Chrudim"),
+            cz_row(626, "Prostějov", "79601", 627, "Prostějov", "Prostějov"),
+            cz_row(628, "Proseč", "53944", 629, "Proseč", "Chrudim"),
         ], "46804", "Jablonec nad Nisou (Pr.)", "Jablonec nad Nisou (Pros.)"),
-        # The fixture before the order read parts as written: parts named
-        # like municipalities with parts elsewhere said "část", and the
-        # typed name gave way for it; now that a part's initials read as no
-        # place, the name stays whole and the part stands cut.
+        # The fixture as it stood, turned round: its parts, named like
+        # municipalities with parts elsewhere, said "část" and the typed name
+        # gave way for it.  Names now read as written: "Mlad." reads as no
+        # place, so the name stays whole.
         ("4 nothing reads as another place", [
-            cz_row(637, "Ronov nad Doubravou", "53842", 638, "Ronov nad Doubravou", "Chrudim"),
-            cz_row(645, "Mladotice", "53843", 638, "Ronov nad Doubravou", "Chrudim"),
-            cz_row(646, "Moravany", "53843", 638, "Ronov nad Doubravou", "Chrudim"),
-            cz_row(639, "Mladotice", "33141", 640, "Mladotice", "Plzeň-sever"),
-            cz_row(641, "Strážiště", "33141", 640, "Mladotice", "Plzeň-sever"),
-            cz_row(642, "Moravany", "53372", 643, "Moravany", "Pardubice"),
-            cz_row(644, "Platěnice", "53372", 643, "Moravany", "Pardubice"),
+            cz_row(630, "Ronov nad Doubravou", "53842", 631, "Ronov nad Doubravou", "Chrudim"),
+            cz_row(632, "Mladotice", "53843", 631, "Ronov nad Doubravou", "Chrudim"),
+            cz_row(633, "Moravany", "53843", 631, "Ronov nad Doubravou", "Chrudim"),
+            cz_row(634, "Mladotice", "33141", 635, "Mladotice", "Plzeň-sever"),
+            cz_row(636, "Strážiště", "33141", 635, "Mladotice", "Plzeň-sever"),
+            cz_row(637, "Moravany", "53372", 638, "Moravany", "Pardubice"),
+            cz_row(639, "Platěnice", "53372", 638, "Moravany", "Pardubice"),
         ], "53843", "Ronov nad Doubravou (Mlad.)", "Ronov n. D. (část Moravany)"),
         # 5 over 6: the name a person types stays whole; the part gives way,
         # even to initials.
