@@ -22,10 +22,9 @@ REPORT = os.path.join(HERE, "..", "..", "directory", "REPORT.md")
 
 # Names that, typed in full (the first 16 characters of a longer one),
 # cannot bring up every code, each with its codes (so that a further lost
-# code fails), by the principle it gives way to:
-# the 27 characters: the name alone, or with the district that tells it
-# from its namesakes, does not fit ...
-TOO_LONG = dict([
+# code fails); each gives way to the 27 characters: the name alone, or with
+# the district that tells it from its namesakes, does not fit.
+TYPING_MISSES = dict([
     ("Bitozeves-Průmyslová zóna Triangle", ("43801",)),
     ("Hněvkovice na levém břehu Vltavy", ("37501",)),
     ("Horní Heřmanice", ("56133",)), ("Kamenný Újezd", ("37007", "37381")),
@@ -33,7 +32,6 @@ TOO_LONG = dict([
     ("Rokytnice v Orlických horách", ("51601",)),
     ("Staňkovice Průmyslová zóna Triangle", ("43949",)),
 ])
-TYPING_MISSES = TOO_LONG
 
 # Today's figure of every check in the register: its cases where they are
 # few (a list), else their number, where the committed report lists every
